@@ -1,0 +1,84 @@
+// Module resources: every module (the control, the viewer, a test) carries a table generated
+// by tools/rc from its resource script, registered under the module's name when the module is
+// loaded. Resources are found by module and identifier.
+#pragma once
+
+#include "platform/sys/windef.h"
+
+// Resource types, with the platform's numbers.
+constexpr WORD RT_BITMAP = 2;
+constexpr WORD RT_ICON = 3;
+constexpr WORD RT_DIALOG = 5;
+constexpr WORD RT_STRING = 6;
+constexpr WORD RT_GROUP_ICON = 14;
+constexpr WORD RT_VERSION = 16;
+constexpr WORD RT_TYPELIB = 0x7001; // "TYPELIB" in the script
+
+// One resource. Bitmaps and icons hold their file's bytes (a BMP file, an ICO file), strings
+// their text in UTF-8 with a terminating NUL, dialogs a DialogTemplate, the version block a
+// VersionInfo, the type library the bytes of its file.
+struct ResourceEntry {
+    WORD type;
+    WORD id;
+    const void* data;
+    DWORD size;
+};
+
+struct ResourceTable {
+    const char* moduleName;
+    const ResourceEntry* entries;
+    size_t count;
+};
+
+// Registers a module's table (called by the generated code when the module is loaded) and
+// returns the module's instance handle. Registering the same table again returns the same handle.
+HINSTANCE RegisterModuleResources(const ResourceTable* table);
+
+// The instance handle registered under that module name, or null.
+HINSTANCE FindModuleInstance(const char* moduleName);
+
+// The module name of an instance handle, or null.
+const char* GetModuleName(HINSTANCE instance);
+
+// The resource's data and size, or null when the module has no resource of that type and id.
+const void* FindResourceData(HINSTANCE instance, WORD type, WORD id, DWORD* size);
+
+// Copies string id into buffer (at most bufferMax - 1 bytes, terminated) and returns its length;
+// 0, with an empty buffer, when the string is missing.
+int LoadStringA(HINSTANCE instance, UINT id, char* buffer, int bufferMax);
+
+// Dialog templates, as the resource compiler writes them.
+struct DialogItemTemplate {
+    const char* className; // "BUTTON", "STATIC", "EDIT", ...
+    const char* text;
+    WORD id;
+    DWORD style;
+    short x, y, cx, cy; // dialog units
+    WORD iconId;        // for an ICON control: the icon resource; else 0
+};
+
+struct DialogTemplate {
+    DWORD style;
+    DWORD exStyle;
+    short x, y, cx, cy; // dialog units
+    const char* caption;
+    const char* fontName;
+    WORD fontSize;
+    const DialogItemTemplate* items;
+    size_t itemCount;
+};
+
+// The version block.
+struct VersionString {
+    const char* name;
+    const char* value;
+};
+
+struct VersionInfo {
+    WORD fileVersion[4];
+    WORD productVersion[4];
+    WORD language; // 0x0409
+    WORD codePage; // 1200
+    const VersionString* strings;
+    size_t stringCount;
+};
