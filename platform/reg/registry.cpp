@@ -1,0 +1,342 @@
+#include "platform/reg/registry.h"
+
+#include "platform/reg/registry_name.h"
+#include "platform/reg/registry_store.h"
+
+#include <cstring>
+#include <iterator>
+#include <mutex>
+#include <new>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+// A handle names its key by path rather than pointing into the tree, so that it stays good
+// while the tree is read again from the file, and finds out when its key has gone.
+struct RegistryKey {
+    RegistryRoot root;
+    std::vector<std::string> path;
+    REGSAM access;
+};
+
+RegistryKey RegistryClassesRootKey{RegistryRoot::ClassesRoot, {}, KEY_ALL_ACCESS};
+RegistryKey RegistryCurrentUserKey{RegistryRoot::CurrentUser, {}, KEY_ALL_ACCESS};
+
+namespace {
+
+// The open handles, so that a closed or made-up one is refused rather than followed.
+struct HandleTable {
+    std::mutex mutex;
+    std::unordered_set<HKEY> open;
+};
+
+HandleTable& Handles() {
+    static HandleTable* table = new HandleTable; // outlives every static destructor
+    return *table;
+}
+
+} // namespace
+
+static bool IsPredefined(HKEY key) {
+    return key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER;
+}
+
+// Copies what the handle names, so that a close on another thread cannot pull it away.
+static bool LookUpHandle(HKEY key, RegistryKey* out) {
+    if (IsPredefined(key)) {
+        *out = *key;
+        return true;
+    }
+    HandleTable& table = Handles();
+    std::lock_guard<std::mutex> guard(table.mutex);
+    if (table.open.count(key) == 0)
+        return false;
+    *out = *key;
+    return true;
+}
+
+static HKEY NewHandle(RegistryKey key) {
+    HKEY handle = new RegistryKey(std::move(key));
+    HandleTable& table = Handles();
+    std::lock_guard<std::mutex> guard(table.mutex);
+    table.open.insert(handle);
+    return handle;
+}
+
+static std::string_view NameOrDefault(LPCSTR name) {
+    return name == nullptr ? "" : name;
+}
+
+// Returns the result of body, or ERROR_OUTOFMEMORY when memory ran out on the way.
+template <typename Body>
+static LSTATUS Guarded(Body body) {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return ERROR_OUTOFMEMORY;
+    }
+}
+
+LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM desired, HKEY* result) {
+    if (result == nullptr)
+        return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    return Guarded([&] {
+        RegistryKey base;
+        if (!LookUpHandle(key, &base))
+            return ERROR_INVALID_HANDLE;
+        RegistryKey target{base.root, base.path, desired};
+        // A path that no key could have names no key that exists.
+        if (!RegistryPathSplit(NameOrDefault(subKey), target.path))
+            return ERROR_FILE_NOT_FOUND;
+        const LSTATUS status = RegistryStore::Instance().Read([&](const RegistryTree& tree) {
+            if (tree.Find(base.root, base.path) == nullptr)
+                return ERROR_KEY_DELETED;
+            return tree.Find(target.root, target.path) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+        });
+        if (status == ERROR_SUCCESS)
+            *result = NewHandle(std::move(target));
+        return status;
+    });
+}
+
+LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options,
+                        REGSAM desired, void* security, HKEY* result, DWORD* disposition) {
+    if (result == nullptr)
+        return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    if (subKey == nullptr || options != REG_OPTION_NON_VOLATILE)
+        return ERROR_INVALID_PARAMETER;
+    return Guarded([&] {
+        RegistryKey base;
+        if (!LookUpHandle(key, &base))
+            return ERROR_INVALID_HANDLE;
+        if ((base.access & KEY_CREATE_SUB_KEY) == 0)
+            return ERROR_ACCESS_DENIED;
+        RegistryKey target{base.root, base.path, desired};
+        if (!RegistryPathSplit(subKey, target.path))
+            return ERROR_INVALID_PARAMETER;
+        bool madeAny = false;
+        const LSTATUS status =
+            RegistryStore::Instance().Modify([&](RegistryTree& tree, bool* changed) {
+                RegistryNode* node = tree.Find(base.root, base.path);
+                if (node == nullptr)
+                    return ERROR_KEY_DELETED;
+                for (size_t i = base.path.size(); i < target.path.size(); ++i) {
+                    bool made = false;
+                    node = &node->AddChild(target.path[i], &made);
+                    madeAny = madeAny || made;
+                }
+                *changed = madeAny;
+                return ERROR_SUCCESS;
+            });
+        if (status != ERROR_SUCCESS)
+            return status;
+        if (disposition != nullptr)
+            *disposition = madeAny ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+        *result = NewHandle(std::move(target));
+        return ERROR_SUCCESS;
+    });
+}
+
+LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, DWORD* reserved, DWORD* type, BYTE* data,
+                         DWORD* dataSize) {
+    if (reserved != nullptr || (data != nullptr && dataSize == nullptr))
+        return ERROR_INVALID_PARAMETER;
+    return Guarded([&] {
+        RegistryKey base;
+        if (!LookUpHandle(key, &base))
+            return ERROR_INVALID_HANDLE;
+        if ((base.access & KEY_QUERY_VALUE) == 0)
+            return ERROR_ACCESS_DENIED;
+        return RegistryStore::Instance().Read([&](const RegistryTree& tree) {
+            const RegistryNode* node = tree.Find(base.root, base.path);
+            if (node == nullptr)
+                return ERROR_KEY_DELETED;
+            const RegistryValue* value = node->FindValue(NameOrDefault(valueName));
+            if (value == nullptr)
+                return ERROR_FILE_NOT_FOUND;
+            const auto size = static_cast<DWORD>(value->data.size());
+            if (type != nullptr)
+                *type = value->type;
+            if (dataSize == nullptr)
+                return ERROR_SUCCESS;
+            const DWORD room = *dataSize;
+            *dataSize = size;
+            if (data == nullptr)
+                return ERROR_SUCCESS;
+            if (room < size)
+                return ERROR_MORE_DATA;
+            if (size != 0)
+                std::memcpy(data, value->data.data(), size);
+            return ERROR_SUCCESS;
+        });
+    });
+}
+
+LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
+                       DWORD dataSize) {
+    if (data == nullptr && dataSize != 0)
+        return ERROR_INVALID_PARAMETER;
+    return Guarded([&] {
+        RegistryKey base;
+        if (!LookUpHandle(key, &base))
+            return ERROR_INVALID_HANDLE;
+        if ((base.access & KEY_SET_VALUE) == 0)
+            return ERROR_ACCESS_DENIED;
+        std::vector<BYTE> bytes(data, data + dataSize);
+        // A text is read back with its terminator, whether or not the caller counted it.
+        if ((type == REG_SZ || type == REG_EXPAND_SZ) && (bytes.empty() || bytes.back() != 0))
+            bytes.push_back(0);
+        const std::string_view name = NameOrDefault(valueName);
+        return RegistryStore::Instance().Modify([&](RegistryTree& tree, bool* changed) {
+            RegistryNode* node = tree.Find(base.root, base.path);
+            if (node == nullptr)
+                return ERROR_KEY_DELETED;
+            const RegistryValue* old = node->FindValue(name);
+            // Registration sets the same values again and again; the file is left alone then.
+            if (old != nullptr && old->type == type && old->data == bytes)
+                return ERROR_SUCCESS;
+            node->SetValue(name, type, std::move(bytes));
+            *changed = true;
+            return ERROR_SUCCESS;
+        });
+    });
+}
+
+LSTATUS RegDeleteKeyA(HKEY key, LPCSTR subKey) {
+    if (subKey == nullptr)
+        return ERROR_INVALID_PARAMETER;
+    return Guarded([&] {
+        RegistryKey base;
+        if (!LookUpHandle(key, &base))
+            return ERROR_INVALID_HANDLE;
+        std::vector<std::string> path = base.path;
+        if (!RegistryPathSplit(subKey, path))
+            return ERROR_FILE_NOT_FOUND;
+        if (path.empty())
+            return ERROR_ACCESS_DENIED;
+        return RegistryStore::Instance().Modify([&](RegistryTree& tree, bool* changed) {
+            if (tree.Find(base.root, base.path) == nullptr)
+                return ERROR_KEY_DELETED;
+            const std::string name = path.back();
+            path.pop_back();
+            RegistryNode* parent = tree.Find(base.root, path);
+            const RegistryNode* victim = parent ? parent->FindChild(name) : nullptr;
+            if (victim == nullptr)
+                return ERROR_FILE_NOT_FOUND;
+            if (!victim->ChildList().empty())
+                return ERROR_ACCESS_DENIED;
+            parent->RemoveChild(name);
+            *changed = true;
+            return ERROR_SUCCESS;
+        });
+    });
+}
+
+LSTATUS RegDeleteTreeA(HKEY key, LPCSTR subKey) {
+    return Guarded([&] {
+        RegistryKey base;
+        if (!LookUpHandle(key, &base))
+            return ERROR_INVALID_HANDLE;
+        std::vector<std::string> path = base.path;
+        if (!RegistryPathSplit(NameOrDefault(subKey), path))
+            return ERROR_FILE_NOT_FOUND;
+        const bool keepKey = path.size() == base.path.size();
+        return RegistryStore::Instance().Modify([&](RegistryTree& tree, bool* changed) {
+            RegistryNode* node = tree.Find(base.root, base.path);
+            if (node == nullptr)
+                return ERROR_KEY_DELETED;
+            if (keepKey) {
+                *changed = !node->ValueList().empty() || !node->ChildList().empty();
+                node->Clear();
+                return ERROR_SUCCESS;
+            }
+            const std::string name = path.back();
+            path.pop_back();
+            RegistryNode* parent = tree.Find(base.root, path);
+            if (parent == nullptr || !parent->RemoveChild(name))
+                return ERROR_FILE_NOT_FOUND;
+            *changed = true;
+            return ERROR_SUCCESS;
+        });
+    });
+}
+
+LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName) {
+    return Guarded([&] {
+        RegistryKey base;
+        if (!LookUpHandle(key, &base))
+            return ERROR_INVALID_HANDLE;
+        if ((base.access & KEY_SET_VALUE) == 0)
+            return ERROR_ACCESS_DENIED;
+        return RegistryStore::Instance().Modify([&](RegistryTree& tree, bool* changed) {
+            RegistryNode* node = tree.Find(base.root, base.path);
+            if (node == nullptr)
+                return ERROR_KEY_DELETED;
+            if (!node->RemoveValue(NameOrDefault(valueName)))
+                return ERROR_FILE_NOT_FOUND;
+            *changed = true;
+            return ERROR_SUCCESS;
+        });
+    });
+}
+
+LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, DWORD* nameSize, DWORD* reserved,
+                      LPSTR keyClass, DWORD* classSize, void* lastWriteTime) {
+    if (name == nullptr || nameSize == nullptr || reserved != nullptr ||
+        (keyClass != nullptr && classSize == nullptr))
+        return ERROR_INVALID_PARAMETER;
+    return Guarded([&] {
+        RegistryKey base;
+        if (!LookUpHandle(key, &base))
+            return ERROR_INVALID_HANDLE;
+        if ((base.access & KEY_ENUMERATE_SUB_KEYS) == 0)
+            return ERROR_ACCESS_DENIED;
+        return RegistryStore::Instance().Read([&](const RegistryTree& tree) {
+            const RegistryNode* node = tree.Find(base.root, base.path);
+            if (node == nullptr)
+                return ERROR_KEY_DELETED;
+            const RegistryNode::Children& children = node->ChildList();
+            if (index >= children.size())
+                return ERROR_NO_MORE_ITEMS;
+            auto it = children.begin();
+            std::advance(it, index);
+            const std::string& found = it->second->Name();
+            if (*nameSize <= found.size())
+                return ERROR_MORE_DATA;
+            std::memcpy(name, found.c_str(), found.size() + 1);
+            *nameSize = static_cast<DWORD>(found.size());
+            if (keyClass != nullptr && *classSize > 0)
+                keyClass[0] = '\0';
+            if (classSize != nullptr)
+                *classSize = 0;
+            return ERROR_SUCCESS;
+        });
+    });
+}
+
+LSTATUS RegCloseKey(HKEY key) {
+    if (IsPredefined(key))
+        return ERROR_SUCCESS;
+    {
+        HandleTable& table = Handles();
+        std::lock_guard<std::mutex> guard(table.mutex);
+        if (table.open.erase(key) == 0)
+            return ERROR_INVALID_HANDLE;
+    }
+    delete key;
+    return ERROR_SUCCESS;
+}
+
+const char* RegistryFilePath() {
+    thread_local std::string text;
+    text = RegistryStore::Instance().FilePath();
+    return text.c_str();
+}
+
+const char* RegistryLoadError() {
+    thread_local std::string text;
+    text = RegistryStore::Instance().LoadError();
+    return text.c_str();
+}
