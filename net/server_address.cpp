@@ -60,8 +60,8 @@ int ParseServerAddress(const char* strText, char* strAddr, int* piPort, char* st
     const char* pwd = "";
     size_t pwdLength = 0;
     if (at != nullptr) {
-        // Credentials only when the first colon separates them; a colon after the "@" is the
-        // port's, so "name@host:81" drops the name rather than reading "name@host" as a user.
+        // Credentials only when the first colon stands before the "@": in "name@host:81" that
+        // colon is the port's, and a name written without a password is dropped.
         if (firstColon != nullptr && firstColon < at) {
             user = strText;
             userLength = static_cast<size_t>(firstColon - strText);
