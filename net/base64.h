@@ -1,0 +1,7 @@
+// Standard Base64 (RFC 4648: "+" and "/", "=" padding, no line breaks), as HTTP Basic
+// credentials carry it.
+#pragma once
+
+// No result: writes the 4 * ceil(length / 3) characters of the encoding of length bytes of
+// source and a NUL to destination, which must hold them; a length of 0 or less gives "".
+void Base64Encode(const unsigned char* source, char* destination, int length);

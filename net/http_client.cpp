@@ -1,0 +1,231 @@
+#include "net/http_client.h"
+
+#include "net/base64.h"
+#include "net/http_cancel.h"
+#include "net/socket_io.h"
+
+#include <cassert>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr int kWaitSeconds = 5;
+constexpr int kRequestSize = 512;
+constexpr unsigned kCredentialsSize = 100;
+constexpr unsigned kAddressTextSize = 32;
+
+constexpr char kLengthField[] = "Content-Length:";
+constexpr int kLengthFieldSize = sizeof kLengthField - 1;
+
+// The ports' low 16 bits are what goes on the wire and into the request line.
+unsigned LowPort(int port) {
+    return static_cast<unsigned>(port) & 0xFFFFu;
+}
+
+// Withdraws the socket from the cancel slot, then closes it: 1 if the request was cancelled.
+int ReleaseSocket(SOCKET sockfd, HttpCancel* cancel) {
+    const int cancelled = HttpCancelDetach(cancel);
+    CloseGracefully(sockfd);
+    return cancelled;
+}
+
+// Reads the announced length as atoi would, from begin up to end and never beyond, because the
+// header in the buffer has no terminating NUL. Values beyond int saturate instead of overflowing.
+long long ParseLength(const char* begin, const char* end) {
+    const char* p = begin;
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
+        ++p;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    long long value = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+        value = value * 10 + (*p - '0');
+        if (value > INT_MAX)
+            value = static_cast<long long>(INT_MAX) + 1;
+    }
+    return negative ? -value : value;
+}
+
+SOCKET OpenRequest(uint32_t address, int port, const char* user, const char* password,
+                   const char* path, int seconds, uint32_t proxyAddress, int proxyPort,
+                   HttpCancel* cancel) {
+    user = user != nullptr ? user : "";
+    password = password != nullptr ? password : "";
+    const SOCKET sockfd = socket(AF_INET, SOCK_STREAM, 0);
+    if (sockfd == INVALID_SOCKET) {
+        std::fputs("socket error", stdout);
+        std::fflush(stdout);
+        return INVALID_SOCKET;
+    }
+    if (HttpCancelAttach(cancel, sockfd) != 0) {
+        closesocket(sockfd);
+        return INVALID_SOCKET;
+    }
+
+    // Through a proxy only the connection changes; the request text still names the DVR.
+    sockaddr_in peer = {};
+    peer.sin_family = AF_INET;
+    peer.sin_addr.s_addr = proxyAddress != 0 ? proxyAddress : address;
+    peer.sin_port = htons(static_cast<uint16_t>(LowPort(proxyAddress != 0 ? proxyPort : port)));
+    if (ConnectWithTimeoutKeepOpen(sockfd, &peer, seconds) != 0) {
+        HttpCancelDetach(cancel);
+        closesocket(sockfd);
+        std::fputs("connect error", stdout);
+        std::fflush(stdout);
+        return INVALID_SOCKET;
+    }
+    if (HttpCancelIsSet(cancel)) {
+        ReleaseSocket(sockfd, cancel);
+        return INVALID_SOCKET;
+    }
+
+    char credentials[kCredentialsSize] = "";
+    if (*user != '\0' || *password != '\0') {
+        if (MakeBasicAuthHeader(user, password, "Authorization", credentials, sizeof credentials) <
+            0) {
+            ReleaseSocket(sockfd, cancel);
+            return INVALID_SOCKET;
+        }
+    }
+
+    char addressText[kAddressTextSize];
+    FormatDottedQuad(address, addressText, sizeof addressText);
+
+    // The absolute target lets a proxy forward the request; the DVR accepts it as well.
+    char request[kRequestSize];
+    const int length =
+        std::snprintf(request, sizeof request,
+                      "GET http://%s:%u%s HTTP/1.1\r\nHost: %s\r\nConnection: Keep-Alive\r\n%s\r\n",
+                      addressText, LowPort(port), path, addressText, credentials);
+    // A request cut off at the buffer's end would still look whole to the DVR: send none.
+    if (length < 0 || length >= kRequestSize || SendAll(sockfd, request, length, 0) != length) {
+        ReleaseSocket(sockfd, cancel);
+        return INVALID_SOCKET;
+    }
+    return sockfd;
+}
+
+} // namespace
+
+int HttpGetEx(const char* path, const char* address, int port, const char* user,
+              const char* password, char* buffer, unsigned size, const char* proxyAddress,
+              int proxyPort, HttpCancel* cancel) {
+    assert(path != nullptr && address != nullptr);
+    if (buffer == nullptr)
+        return -6;
+    if (HttpCancelIsSet(cancel))
+        return -2;
+    const uint32_t dvr = inet_addr(address);
+    const uint32_t proxy = proxyAddress != nullptr ? inet_addr(proxyAddress) : 0;
+    const SOCKET sockfd =
+        OpenRequest(dvr, port, user, password, path, kWaitSeconds, proxy, proxyPort, cancel);
+    if (sockfd == INVALID_SOCKET)
+        return -2;
+    const int result = HttpReadReply(sockfd, buffer, size);
+    // A cancelled read may have stopped early but still look whole: it is not a reply.
+    if (ReleaseSocket(sockfd, cancel) != 0 || result < 0)
+        return -2;
+    return result;
+}
+
+int HttpGet(const char* path, const char* address, int port, const char* user, const char* password,
+            char* buffer, unsigned size, const char* proxyAddress, int proxyPort) {
+    return HttpGetEx(path, address, port, user, password, buffer, size, proxyAddress, proxyPort,
+                     nullptr);
+}
+
+SOCKET HttpOpenRequest(uint32_t address, int port, const char* user, const char* password,
+                       const char* path, int seconds, uint32_t proxyAddress, int proxyPort) {
+    assert(path != nullptr);
+    return OpenRequest(address, port, user, password, path, seconds, proxyAddress, proxyPort,
+                       nullptr);
+}
+
+int HttpReadReply(SOCKET sockfd, char* buffer, unsigned size) {
+    const int headerLength = HttpReadHeader(sockfd, buffer, size);
+    if (headerLength <= 0)
+        return headerLength;
+    const char* field = FindBytes(buffer, headerLength, kLengthField, kLengthFieldSize);
+    if (field == nullptr)
+        return headerLength;
+    const long long announced = ParseLength(field + kLengthFieldSize, buffer + headerLength);
+    // A negative length would wrap the size check below and yield less than the header itself.
+    if (announced < 0)
+        return -2;
+    const unsigned long long total =
+        static_cast<unsigned long long>(headerLength) + static_cast<unsigned long long>(announced);
+    if (total > size || total > INT_MAX)
+        return -5;
+    const int bodyLength = static_cast<int>(announced);
+    if (RecvAll(sockfd, buffer + headerLength, bodyLength, 0, kWaitSeconds) < 0)
+        return -2;
+    return headerLength + bodyLength;
+}
+
+int HttpReadHeader(SOCKET sockfd, char* buffer, unsigned size) {
+    // The count is returned as an int, so a larger buffer is used only up to INT_MAX bytes.
+    const unsigned limit = size > INT_MAX ? INT_MAX : size;
+    unsigned count = 0;
+    int state = 0;
+    while (count < limit) {
+        if (RecvAll(sockfd, buffer + count, 1, 0, kWaitSeconds) != 1)
+            return -2;
+        state = HeaderEndStep(state, static_cast<unsigned char>(buffer[count]));
+        ++count;
+        if (state == 4)
+            break;
+    }
+    return static_cast<int>(count);
+}
+
+int HeaderEndStep(int state, unsigned char byte) {
+    // Rows are states 0..3, columns CR, LF and any other byte.
+    static constexpr int kNext[4][3] = {{1, 2, 0}, {0, 2, 0}, {3, 4, 0}, {0, 4, 0}};
+    assert(state >= 0 && state <= 3);
+    const int column = byte == '\r' ? 0 : byte == '\n' ? 1 : 2;
+    return kNext[state][column];
+}
+
+const char* FindBytes(const char* text, int n, const char* pattern, int m) {
+    if (text == nullptr || pattern == nullptr || m < 0 || n < m)
+        return nullptr;
+    for (int i = 0; i + m <= n; ++i) {
+        if (std::memcmp(text + i, pattern, static_cast<size_t>(m)) == 0)
+            return text + i;
+    }
+    return nullptr;
+}
+
+char* FormatDottedQuad(uint32_t address, char* buffer, unsigned size) {
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&address);
+    char text[16];
+    const int length =
+        std::snprintf(text, sizeof text, "%u.%u.%u.%u", bytes[0], bytes[1], bytes[2], bytes[3]);
+    if (buffer == nullptr || length < 0 || static_cast<unsigned>(length) >= size)
+        return nullptr;
+    std::memcpy(buffer, text, static_cast<size_t>(length) + 1);
+    return buffer;
+}
+
+int MakeBasicAuthHeader(const char* user, const char* password, const char* fieldName, char* buffer,
+                        unsigned size) {
+    const size_t joinedLength = std::strlen(user) + 1 + std::strlen(password);
+    const size_t encodedLength = 4 * ((joinedLength + 2) / 3);
+    // ": Basic ", CR, LF and the NUL come on top of the field name and the encoded text.
+    if (std::strlen(fieldName) + encodedLength + 11 > size) {
+        if (size != 0)
+            buffer[0] = '\0';
+        return -1;
+    }
+    std::string joined = user;
+    joined += ':';
+    joined += password;
+    std::string encoded(encodedLength + 1, '\0');
+    Base64Encode(reinterpret_cast<const unsigned char*>(joined.data()), encoded.data(),
+                 static_cast<int>(joined.size()));
+    return std::snprintf(buffer, size, "%s: Basic %s\r\n", fieldName, encoded.c_str());
+}
