@@ -1,0 +1,153 @@
+#include "dvrsim/dvr_server.h"
+
+#include "dvrsim/basic_auth.h"
+#include "dvrsim/control_page.h"
+#include "dvrsim/dvr_log.h"
+#include "dvrsim/dvr_routes.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <sys/socket.h>
+#include <thread>
+
+namespace {
+
+// The control closes its connection after each reply; a short keep-alive only bounds how long an
+// idle client can hold up stop().
+constexpr time_t kKeepAliveSeconds = 2;
+
+std::string credentials_problem(const DvrServerOptions& options) {
+    if (options.user.empty() || options.password.empty())
+        return "the user name and the password must not be empty";
+    // Basic credentials are "user:password"; a colon in the name would make them ambiguous.
+    if (options.user.find(':') != std::string::npos)
+        return "the user name must not contain ':'";
+    return {};
+}
+
+std::string make_url(const std::string& address, int port) {
+    const bool ipv6 = address.find(':') != std::string::npos;
+    return "http://" + (ipv6 ? "[" + address + "]" : address) + ":" + std::to_string(port) + "/";
+}
+
+} // namespace
+
+struct DvrServer::Impl {
+    explicit Impl(DvrServerOptions opts)
+        : options(std::move(opts)), log(options.echo),
+          routes(
+              BasicAuth(options.user, options.password),
+              [this] {
+                  const auto params = control_params(options.user, options.password);
+                  return build_control_page(params);
+              }(),
+              log) {}
+
+    DvrServerOptions options;
+    DvrLog log;
+    DvrRoutes routes;
+    httplib::Server http;
+    std::thread thread;
+    std::atomic<bool> listen_returned{false};
+    int port = -1;
+    bool started = false;
+    std::string error;
+};
+
+DvrServer::DvrServer(DvrServerOptions options)
+    : impl_(std::make_unique<Impl>(std::move(options))) {}
+
+DvrServer::~DvrServer() {
+    stop();
+}
+
+bool DvrServer::start() {
+    Impl& s = *impl_;
+    if (s.started) {
+        s.error = "the server was already started";
+        return false;
+    }
+    s.error = credentials_problem(s.options);
+    if (!s.error.empty())
+        return false;
+
+    // The library writes to sockets without MSG_NOSIGNAL, so a client that goes away mid-reply
+    // would otherwise end the whole process. Only an untouched default is changed.
+    struct sigaction current {};
+    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        std::signal(SIGPIPE, SIG_IGN);
+
+    // The library's default also sets SO_REUSEPORT, which lets a second simulator bind the same
+    // port and silently take half of the connections. SO_REUSEADDR alone still allows a restart
+    // while old connections linger.
+    s.http.set_socket_options([](socket_t sock) {
+        const int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    s.http.set_keep_alive_timeout(kKeepAliveSeconds);
+    s.http.set_pre_routing_handler([&s](const httplib::Request& req, httplib::Response& res) {
+        s.routes.handle(req, res);
+        return httplib::Server::HandlerResponse::Handled;
+    });
+
+    const std::string& address = s.options.bind_address;
+    if (s.options.port == 0) {
+        s.port = s.http.bind_to_any_port(address);
+    } else {
+        s.port = s.http.bind_to_port(address, s.options.port) ? s.options.port : -1;
+    }
+    if (s.port < 0) {
+        s.error = "cannot listen on " + address + " port " + std::to_string(s.options.port);
+        return false;
+    }
+    s.started = true;
+
+    // Written before the first connection is accepted, so it is always the first line.
+    s.log.write("listening on " + make_url(address, s.port));
+    s.thread = std::thread([&s] {
+        s.http.listen_after_bind();
+        s.listen_returned = true;
+    });
+    // stop() is only heard once the accept loop runs; waiting for it here keeps a stop that
+    // follows at once from being lost.
+    while (!s.http.is_running() && !s.listen_returned)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (s.listen_returned) {
+        s.thread.join();
+        s.port = -1;
+        s.error = "the server stopped as it started";
+        return false;
+    }
+    return true;
+}
+
+void DvrServer::stop() {
+    Impl& s = *impl_;
+    if (!s.thread.joinable())
+        return;
+    s.http.stop();
+    s.thread.join();
+}
+
+int DvrServer::port() const {
+    return impl_->port;
+}
+
+std::string DvrServer::url() const {
+    return impl_->port < 0 ? std::string() : make_url(impl_->options.bind_address, impl_->port);
+}
+
+std::vector<std::uint8_t> DvrServer::keys() const {
+    return impl_->routes.keys();
+}
+
+std::vector<std::string> DvrServer::log_lines() const {
+    return impl_->log.lines();
+}
+
+const std::string& DvrServer::error() const {
+    return impl_->error;
+}
