@@ -2,6 +2,7 @@
 // credentials carry it.
 #pragma once
 
-// No result: writes the 4 * ceil(length / 3) characters of the encoding of length bytes of
-// source and a NUL to destination, which must hold them; a length of 0 or less gives "".
+// Writes the 4 * ceil(length / 3) characters encoding length bytes of source, and a NUL, to
+// destination, which must hold them; a length of 0 or less gives "".
+// No result.
 void Base64Encode(const unsigned char* source, char* destination, int length);

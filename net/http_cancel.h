@@ -12,26 +12,28 @@ struct HttpCancel {
     bool cancelled = false;
 };
 
-// No result: readies the slot for a request, not cancelled and with no socket.
+// Readies the slot for a request: not cancelled, no socket.
+// No result.
 void HttpCancelReset(HttpCancel* cancel);
 
-// No result: from any thread, marks the slot cancelled and shuts its registered socket down, so
-// that a connect, select or recv in progress on it ends at once.
+// From any thread: marks the slot cancelled and shuts its registered socket down, so that a
+// connect, select or recv in progress on it ends at once.
+// No result.
 void HttpCancelAbort(HttpCancel* cancel);
 
-// 0: the socket is registered (or there is no slot); -1: the slot is already cancelled and the
-// socket was not registered.
+// Registers the request's socket right after it is created.
+// 0 registered (or no slot); -1 the slot is already cancelled, the socket not registered.
 int HttpCancelAttach(HttpCancel* cancel, SOCKET sockfd);
 
-// 1 if the slot has been cancelled, else 0 (always 0 without a slot). Unregisters the socket, so
-// the caller may close it afterwards without another thread touching the number.
+// Unregisters the socket, so that its owner may close it with no other thread touching it.
+// 1 if the slot has been cancelled, else 0 (always 0 without a slot).
 int HttpCancelDetach(HttpCancel* cancel);
 
 // 1 if the slot has been cancelled, else 0 (always 0 without a slot).
 int HttpCancelIsSet(HttpCancel* cancel);
 
-// HttpGet with a cancel slot, which may be null. Results as HttpGet's; -2 also when the slot is
-// cancelled before or during the request.
+// HttpGet with a cancel slot, which may be null; HttpGet is this call with none.
+// As HttpGet; -2 also when the slot is cancelled before or during the request.
 int HttpGetEx(const char* path, const char* address, int port, const char* user,
               const char* password, char* buffer, unsigned size, const char* proxyAddress,
               int proxyPort, HttpCancel* cancel);

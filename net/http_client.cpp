@@ -33,7 +33,8 @@ int ReleaseSocket(SOCKET sockfd, HttpCancel* cancel) {
 }
 
 // Reads the announced length as atoi would, from begin up to end and never beyond, because the
-// header in the buffer has no terminating NUL. Values beyond int saturate instead of overflowing.
+// header in the buffer has no terminating NUL. Values beyond int stop just past INT_MAX, which no
+// buffer can hold, instead of overflowing.
 long long ParseLength(const char* begin, const char* end) {
     const char* p = begin;
     while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
