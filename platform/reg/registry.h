@@ -47,7 +47,8 @@ constexpr LSTATUS ERROR_KEY_DELETED = 1018;
 
 // Every call below may also fail with ERROR_BADDB while the file cannot be parsed (the file is
 // then left as it is), ERROR_REGISTRY_IO_FAILED or ERROR_ACCESS_DENIED when the file or its
-// folder cannot be read or written, ERROR_INVALID_HANDLE for a key that is not open, and
+// folder cannot be read or written, ERROR_OUTOFMEMORY when memory runs out or a change would
+// make the file larger than 16 MiB, ERROR_INVALID_HANDLE for a key that is not open, and
 // ERROR_KEY_DELETED when the key behind an open handle no longer exists. Sub-key paths are
 // backslash-separated; key and value names compare without regard to ASCII case.
 
@@ -75,7 +76,8 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, c
                        DWORD dataSize);
 
 // ERROR_SUCCESS when the key is gone; ERROR_ACCESS_DENIED when it has sub-keys or is a
-// predefined key; ERROR_FILE_NOT_FOUND when it does not exist. An empty subKey deletes key.
+// predefined key; ERROR_FILE_NOT_FOUND when it does not exist; ERROR_INVALID_PARAMETER for a
+// null subKey. An empty subKey deletes key itself.
 LSTATUS RegDeleteKeyA(HKEY key, LPCSTR subKey);
 
 // ERROR_SUCCESS when subKey and everything below it are gone; with a null subKey, the values
