@@ -1,0 +1,161 @@
+#include "command/command_worker.h"
+
+#include "command/key_code_table.h"
+#include "platform/sys/thread.h"
+
+#include <cassert>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr const char* kKeyControlPath = "/cgi-bin/admin/k7tzkeyctrl.cgi?KeyValue";
+constexpr size_t kPathSize = 256;
+constexpr DWORD kStopPollMs = 10;
+
+// The thread's last act. Without a hand-over it only marks the end; after one it releases what
+// the stop had to leave behind, the owner last.
+void FinishThread(CommandWorker* worker) {
+    bool abandoned;
+    {
+        std::lock_guard<std::mutex> hold(worker->handOverLock);
+        worker->bEnded = true;
+        abandoned = worker->bAbandoned;
+    }
+    if (!abandoned) {
+        worker->iState.store(-1, std::memory_order_release);
+        return;
+    }
+    CommandWorkerOwner* owner = worker->pControl;
+    EventQueueDestroy(worker->pQueue);
+    delete worker;
+    owner->OnAbandonedWorkerEnded();
+}
+
+// True when the record now belongs to the still running thread; false when the thread reached
+// its end meanwhile and the stop may release everything itself.
+bool HandOverToThread(CommandWorker* worker) {
+    std::lock_guard<std::mutex> hold(worker->handOverLock);
+    if (worker->bEnded)
+        return false;
+    worker->bAbandoned = true;
+    // Told before the lock is released, so it always comes before OnAbandonedWorkerEnded.
+    worker->pControl->OnWorkerAbandoned();
+    return true;
+}
+
+} // namespace
+
+int32_t CommandWorkerStart(CommandWorker* worker, CommandWorkerOwner* control) {
+    assert(worker != nullptr && control != nullptr);
+    worker->hThread = nullptr;
+    worker->iState.store(-1, std::memory_order_relaxed);
+    worker->pQueue = EventQueueCreate(kCommandQueueCapacity);
+    if (worker->pQueue == nullptr)
+        return -1;
+    worker->pControl = control;
+    HttpCancelReset(&worker->cancel);
+    worker->uStopPolls = kCommandStopPolls;
+    worker->bEnded = false;
+    worker->bAbandoned = false;
+    worker->hThread = CreateThread(nullptr, 0, CommandWorkerRun, worker, 0, nullptr);
+    if (worker->hThread == nullptr) {
+        EventQueueShutdown(worker->pQueue);
+        EventQueueDestroy(worker->pQueue);
+        worker->pQueue = nullptr;
+        return -1;
+    }
+    return 0;
+}
+
+int32_t CommandWorkerStop(CommandWorker* worker) {
+    if (worker == nullptr || worker->hThread == nullptr)
+        return 0;
+    HANDLE thread = worker->hThread;
+    EventQueueShutdown(worker->pQueue);
+    HttpCancelAbort(&worker->cancel);
+    worker->pControl->CancelViewerCall();
+
+    // The thread handle is signalled only after the thread function has returned, so the -1
+    // that start wrote before the thread began cannot be taken for its end.
+    bool ended = false;
+    for (uint32_t poll = 0; poll < worker->uStopPolls && !ended; ++poll)
+        ended = WaitForSingleObject(thread, kStopPollMs) == WAIT_OBJECT_0;
+    if (!ended) {
+        // A name lookup inside RefreshServerAddress cannot be interrupted. Nothing the thread
+        // may still use is freed under it: it releases the record and the queue itself.
+        if (HandOverToThread(worker)) {
+            CloseHandle(thread);
+            return 1;
+        }
+        // It is past its last use of the record and only has to return.
+        WaitForSingleObject(thread, INFINITE);
+    }
+    CloseHandle(thread);
+    worker->hThread = nullptr;
+    EventQueueDestroy(worker->pQueue);
+    worker->pQueue = nullptr;
+    return 0;
+}
+
+int32_t CommandWorkerPost(CommandWorker* worker, uint32_t buttonId, int32_t kind) {
+    if (worker == nullptr || worker->pQueue == nullptr)
+        return 0;
+    // The owner's thread is the only producer, so the queue can only become less full after
+    // this check and the put below waits at most for a get to hand its slot back.
+    if (EventQueueIsFull(worker->pQueue))
+        return -1;
+    const ButtonEvent event{buttonId, kind};
+    EventQueuePut(worker->pQueue, &event);
+    return 0;
+}
+
+DWORD CommandWorkerRun(LPVOID parameter) {
+    auto* worker = static_cast<CommandWorker*>(parameter);
+    worker->iState.store(1, std::memory_order_relaxed);
+    ButtonEvent event;
+    while (EventQueueGet(worker->pQueue, &event) == 0) {
+        if (event.iKind == kButtonReleased)
+            OnButtonReleased(worker, event.uButtonId);
+    }
+    std::fputs("NALVWEB thd will be finished\n", stdout);
+    std::fflush(stdout);
+    FinishThread(worker);
+    return 0;
+}
+
+int32_t OnButtonReleased(CommandWorker* worker, uint32_t buttonId) {
+    CommandWorkerOwner* owner = worker->pControl;
+    const std::string strIpAddr = owner->GetIpAddr();
+    const std::string strUserID = owner->GetUserID();
+    const std::string strUserPWD = owner->GetUserPWD();
+    const std::string strIpAddrProxy = owner->GetIpAddrProxy();
+    const int32_t iHttpPort = owner->GetHttpPort();
+    const int32_t iHttpPortProxy = owner->GetHttpPortProxy();
+    const int32_t iSvrID = owner->GetSvrID();
+    if (iSvrID < 0 || iHttpPort < 0 || iHttpPortProxy < 0 || strIpAddr.empty() ||
+        strUserID.empty() || strUserPWD.empty())
+        return 0;
+
+    const KeyCode* key = KeyCodeFind(buttonId);
+    if (key == nullptr || key->iKeyValue == kNoKeyValue)
+        return 0;
+    // The viewer has to have switched its layout before the DVR acts on the key; a call that
+    // failed does not hold the key back.
+    if (key->lViewerMethod != kNoViewerMethod)
+        owner->CallViewerMethod(key->lViewerMethod);
+
+    char path[kPathSize] = {};
+    std::snprintf(path, sizeof(path), "%s=0x%02x", kKeyControlPath,
+                  static_cast<unsigned>(key->iKeyValue));
+    const char* proxy = strIpAddrProxy.empty() ? nullptr : strIpAddrProxy.c_str();
+    const int result = HttpGetEx(path, strIpAddr.c_str(), iHttpPort, strUserID.c_str(),
+                                 strUserPWD.c_str(), owner->GetReplyBuffer(), kReplyBufferSize,
+                                 proxy, iHttpPortProxy, &worker->cancel);
+    if (result > 0)
+        return 1;
+    // A request cut short by a stop says nothing about the DVR's address.
+    if (HttpCancelIsSet(&worker->cancel) == 0)
+        owner->RefreshServerAddress();
+    return -1;
+}

@@ -1,0 +1,172 @@
+// A stand-in for the control that owns a command worker: settings under a lock, a log of the
+// viewer calls and address refreshes, and switches that make those calls block or fail.
+#pragma once
+
+#include "command/command_worker_owner.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace cmdtest {
+
+struct Settings {
+    std::string strIpAddr = "127.0.0.1";
+    int32_t iHttpPort = 0;
+    std::string strIpAddrProxy;
+    int32_t iHttpPortProxy = 8080;
+    std::string strUserID = "admin";
+    std::string strUserPWD = "1234";
+    int32_t iSvrID = 0;
+};
+
+// Polls pred every millisecond for up to five seconds; the result of the last try.
+inline bool WaitUntil(const std::function<bool()>& pred) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+class TestOwner final : public CommandWorkerOwner {
+public:
+    struct ViewerCall {
+        long dispid;
+        size_t probed; // what the probe reported as the call ended (connections made so far)
+        bool result;
+    };
+
+    explicit TestOwner(Settings s = {}) : m_settings(std::move(s)) {}
+
+    // Read at the end of every viewer call, under the owner's lock.
+    void SetProbe(std::function<size_t()> probe) {
+        std::lock_guard hold(m_lock);
+        m_probe = std::move(probe);
+    }
+
+    void Change(const std::function<void(Settings&)>& edit) {
+        std::lock_guard hold(m_lock);
+        edit(m_settings);
+    }
+
+    // Every snapshot asks all seven accessors once; a snapshot counts when all seven have run.
+    size_t Snapshots() {
+        std::lock_guard hold(m_lock);
+        return *std::min_element(m_reads.begin(), m_reads.end());
+    }
+    std::vector<ViewerCall> ViewerCalls() {
+        std::lock_guard hold(m_lock);
+        return m_viewerCalls;
+    }
+    // The snapshot count at each RefreshServerAddress, telling which event asked for it.
+    std::vector<size_t> Refreshes() {
+        std::lock_guard hold(m_lock);
+        return m_refreshes;
+    }
+
+    // Viewer calls then report failure, or block until Release or a cancel.
+    void FailViewerCalls() { Set(m_viewerFails); }
+    void BlockViewerCalls() { Set(m_viewerBlocks); }
+    // RefreshServerAddress then blocks until Release, a cancel does not end it.
+    void BlockRefresh() { Set(m_refreshBlocks); }
+    void Release() {
+        std::lock_guard hold(m_lock);
+        m_viewerBlocks = m_refreshBlocks = false;
+        m_changed.notify_all();
+    }
+    bool InViewerCall() {
+        std::lock_guard hold(m_lock);
+        return m_inViewerCall;
+    }
+    bool InRefresh() {
+        std::lock_guard hold(m_lock);
+        return m_inRefresh;
+    }
+    int Abandoned() {
+        std::lock_guard hold(m_lock);
+        return m_abandoned;
+    }
+    int AbandonedEnded() {
+        std::lock_guard hold(m_lock);
+        return m_abandonedEnded;
+    }
+    std::thread::id AbandonedEndedOn() {
+        std::lock_guard hold(m_lock);
+        return m_abandonedEndedOn;
+    }
+
+    std::string GetIpAddr() override { return Read(0, m_settings.strIpAddr); }
+    std::string GetUserID() override { return Read(1, m_settings.strUserID); }
+    std::string GetUserPWD() override { return Read(2, m_settings.strUserPWD); }
+    std::string GetIpAddrProxy() override { return Read(3, m_settings.strIpAddrProxy); }
+    int32_t GetHttpPort() override { return Read(4, m_settings.iHttpPort); }
+    int32_t GetHttpPortProxy() override { return Read(5, m_settings.iHttpPortProxy); }
+    int32_t GetSvrID() override { return Read(6, m_settings.iSvrID); }
+    char* GetReplyBuffer() override { return m_reply.data(); }
+
+    bool CallViewerMethod(long dispid) override {
+        std::unique_lock hold(m_lock);
+        m_inViewerCall = true;
+        m_changed.wait(hold, [&] { return !m_viewerBlocks || m_cancelled; });
+        m_inViewerCall = false;
+        const bool result = !m_cancelled && !m_viewerFails;
+        m_viewerCalls.push_back({dispid, m_probe ? m_probe() : 0, result});
+        return result;
+    }
+    void CancelViewerCall() override {
+        std::lock_guard hold(m_lock);
+        m_cancelled = true;
+        m_changed.notify_all();
+    }
+    void RefreshServerAddress() override {
+        std::unique_lock hold(m_lock);
+        m_refreshes.push_back(*std::min_element(m_reads.begin(), m_reads.end()));
+        m_inRefresh = true;
+        m_changed.wait(hold, [&] { return !m_refreshBlocks; });
+        m_inRefresh = false;
+    }
+    void OnWorkerAbandoned() override {
+        std::lock_guard hold(m_lock);
+        ++m_abandoned;
+    }
+    void OnAbandonedWorkerEnded() override {
+        std::lock_guard hold(m_lock);
+        ++m_abandonedEnded;
+        m_abandonedEndedOn = std::this_thread::get_id();
+    }
+
+private:
+    void Set(bool& flag) {
+        std::lock_guard hold(m_lock);
+        flag = true;
+    }
+    template <typename T>
+    T Read(size_t which, const T& value) {
+        std::lock_guard hold(m_lock);
+        ++m_reads[which];
+        return value;
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    Settings m_settings;
+    std::array<size_t, 7> m_reads{};
+    std::array<char, kReplyBufferSize> m_reply{};
+    std::vector<ViewerCall> m_viewerCalls;
+    std::vector<size_t> m_refreshes;
+    bool m_viewerFails = false, m_viewerBlocks = false, m_refreshBlocks = false;
+    bool m_cancelled = false, m_inViewerCall = false, m_inRefresh = false;
+    int m_abandoned = 0, m_abandonedEnded = 0;
+    std::thread::id m_abandonedEndedOn;
+    std::function<size_t()> m_probe;
+};
+
+} // namespace cmdtest
