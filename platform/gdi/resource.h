@@ -14,9 +14,10 @@ constexpr WORD RT_GROUP_ICON = 14;
 constexpr WORD RT_VERSION = 16;
 constexpr WORD RT_TYPELIB = 0x7001; // "TYPELIB" in the script
 
-// One resource. Bitmaps and icons hold their file's bytes (a BMP file, an ICO file), strings
-// their text in UTF-8 with a terminating NUL, dialogs a DialogTemplate, the version block a
-// VersionInfo, the type library the bytes of its file.
+// One resource. Bitmaps and icons hold their file's bytes (a BMP file under RT_BITMAP, a whole
+// ICO file under RT_ICON), strings their text in UTF-8 with a terminating NUL that size does not
+// count, dialogs a DialogTemplate, the version block a VersionInfo, the type library the bytes
+// of its file.
 struct ResourceEntry {
     WORD type;
     WORD id;
@@ -32,7 +33,12 @@ struct ResourceTable {
 
 // Registers a module's table (called by the generated code when the module is loaded) and
 // returns the module's instance handle. Registering the same table again returns the same handle.
+// Null when another table is already registered under the same module name.
 HINSTANCE RegisterModuleResources(const ResourceTable* table);
+
+// Withdraws a table when its module is unloaded. The instance handle stays valid and finds
+// nothing until a table of that module name is registered again, which gets the same handle.
+void UnregisterModuleResources(const ResourceTable* table);
 
 // The instance handle registered under that module name, or null.
 HINSTANCE FindModuleInstance(const char* moduleName);
@@ -55,6 +61,7 @@ struct DialogItemTemplate {
     DWORD style;
     short x, y, cx, cy; // dialog units
     WORD iconId;        // for an ICON control: the icon resource; else 0
+    DWORD exStyle;
 };
 
 struct DialogTemplate {
@@ -66,6 +73,9 @@ struct DialogTemplate {
     WORD fontSize;
     const DialogItemTemplate* items;
     size_t itemCount;
+    WORD fontWeight; // DIALOGEX only; 0 otherwise
+    BYTE fontItalic;
+    BYTE fontCharset;
 };
 
 // The version block.
@@ -81,4 +91,9 @@ struct VersionInfo {
     WORD codePage; // 1200
     const VersionString* strings;
     size_t stringCount;
+    DWORD fileFlagsMask;
+    DWORD fileFlags;
+    DWORD fileOS;
+    DWORD fileType;
+    DWORD fileSubtype;
 };

@@ -1,0 +1,13 @@
+// PNG previews of the artwork, for looking at it; the module itself only carries BMP files.
+#pragma once
+
+#include "tools/artgen/image.h"
+
+#include <string>
+
+namespace artgen {
+
+// Writes image enlarged zoom times (nearest neighbour). Throws std::runtime_error on failure.
+void write_png(const std::string& path, const Image& image, int zoom = 1);
+
+} // namespace artgen

@@ -1,0 +1,71 @@
+// Both pictures show a blue key with the camera of the camera keys, so the control looks the
+// same in a toolbox, a file list and its About box. They are drawn anti-aliased and mapped to a
+// palette made for them: blues for the key and its edges, greys for the toolbox's background.
+#include "tools/artgen/small_icons.h"
+
+#include "tools/artgen/shape.h"
+
+namespace artgen {
+namespace {
+
+const std::vector<Color>& palette() {
+    static const std::vector<Color> colours = {
+        Color::rgb(0, 0, 0),       Color::rgb(255, 255, 255), Color::rgb(192, 192, 192),
+        Color::rgb(128, 128, 128), Color::rgb(14, 30, 76),    Color::rgb(28, 54, 124),
+        Color::rgb(44, 80, 164),   Color::rgb(66, 108, 200),  Color::rgb(100, 144, 230),
+        Color::rgb(158, 188, 240), Color::rgb(210, 222, 246), Color::rgb(222, 44, 40),
+        Color::rgb(104, 110, 140), Color::rgb(150, 156, 178), Color::rgb(60, 64, 84),
+        Color::rgb(226, 228, 234),
+    };
+    return colours;
+}
+
+// The key and its camera at size s (pixels), on background (or on nothing, with opacity
+// telling where the key is).
+Image paint_key(int width, int height, Color background, Mask* opacity) {
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    const float s = std::min(w, h);
+    Image out(width, height, background);
+    const Shape outline = Shape::rounded_rect(0.5f, 0.5f, w - 0.5f, h - 0.5f, s / 6);
+    const Shape body = Shape::rounded_rect(1.5f, 1.5f, w - 1.5f, h - 1.5f, s / 6 - 1);
+    out.draw(outline, Paint::solid(Color::rgb(14, 30, 76)));
+    out.draw(body, Paint::vertical(1, Color::rgb(100, 144, 230), h - 1, Color::rgb(28, 54, 124)));
+    if (opacity != nullptr)
+        opacity->add(outline);
+
+    // The cine camera: two reels on the body, the lens cone to the right.
+    const float u = s / 16;
+    const float cx = w / 2;
+    const float cy = h / 2 + u;
+    Mask camera(width, height);
+    camera.add(Shape::rounded_rect(cx - 6 * u, cy - 2 * u, cx + 2.5f * u, cy + 3.5f * u, u));
+    camera.add(Shape::circle({cx - 3.6f * u, cy - 4.2f * u}, 1.9f * u));
+    camera.add(Shape::circle({cx + 0.2f * u, cy - 4.2f * u}, 1.9f * u));
+    camera.add(Shape::polygon({{cx + 2 * u, cy},
+                               {cx + 6.2f * u, cy - 2.4f * u},
+                               {cx + 6.2f * u, cy + 3.9f * u},
+                               {cx + 2 * u, cy + 1.5f * u}}));
+    out.draw(camera, Paint::solid(Color::rgb(255, 255, 255)));
+    return out;
+}
+
+} // namespace
+
+IndexedImage paint_toolbox_bitmap() {
+    // Toolbox pictures sit on the standard light grey, which hosts take as transparent.
+    const Image picture = paint_key(16, 15, Color::rgb(192, 192, 192), nullptr);
+    return IndexedImage(picture, nullptr, palette());
+}
+
+std::vector<IndexedImage> paint_icon_images() {
+    std::vector<IndexedImage> images;
+    for (int size : {32, 16}) {
+        Mask opacity(size, size);
+        const Image picture = paint_key(size, size, Color::rgb(0, 0, 0), &opacity);
+        images.emplace_back(picture, &opacity, palette());
+    }
+    return images;
+}
+
+} // namespace artgen
