@@ -144,6 +144,7 @@ void RegistryStore::Forget() {
         close(m_fdFile);
     m_fdFile = -1;
     m_state = State::Unknown;
+    m_strDamage.clear();
     m_tree.Clear();
 }
 
@@ -183,8 +184,10 @@ LSTATUS RegistryStore::Refresh() {
     struct stat held {};
     if ((m_state == State::Loaded || m_state == State::Damaged) && fstat(m_fdFile, &held) == 0 &&
         held.st_dev == now.st_dev && held.st_ino == now.st_ino && now.st_size == m_nSize &&
-        SameTime(now.st_mtim, m_mtime))
+        SameTime(now.st_mtim, m_mtime)) {
+        m_strError = m_strDamage;
         return m_state == State::Loaded ? ERROR_SUCCESS : ERROR_BADDB;
+    }
     return Reload();
 }
 
@@ -217,8 +220,9 @@ LSTATUS RegistryStore::Reload() {
     m_mtime = st.st_mtim;
     m_state = State::Damaged;
     if (static_cast<unsigned long long>(st.st_size) > kMaxFileSize) {
-        m_strError =
+        m_strDamage =
             m_strPath + ": the file is larger than " + std::to_string(kMaxFileSize >> 20) + " MiB";
+        m_strError = m_strDamage;
         return ERROR_BADDB;
     }
     std::string text(static_cast<size_t>(st.st_size), '\0');
@@ -242,7 +246,8 @@ LSTATUS RegistryStore::Reload() {
     if (line != 0) {
         // Half a file is never used: every call fails until the file is mended.
         m_tree.Clear();
-        m_strError = m_strPath + ":" + std::to_string(line) + ": " + what;
+        m_strDamage = m_strPath + ":" + std::to_string(line) + ": " + what;
+        m_strError = m_strDamage;
         return ERROR_BADDB;
     }
     m_state = State::Loaded;

@@ -56,6 +56,7 @@ private:
     std::mutex m_mutex;
     std::string m_strPath;
     std::string m_strError;
+    std::string m_strDamage; // what is wrong with the file held, while it is damaged
     State m_state = State::Unknown;
     RegistryTree m_tree;
     // The file last read or written stays open, so that its inode number cannot be given to a

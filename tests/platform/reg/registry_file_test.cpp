@@ -102,6 +102,16 @@ TEST_F(RegistryTest, ADamagedFileIsBlamedByLineAndLeftAlone) {
     RegCloseKey(key);
 }
 
+TEST_F(RegistryTest, AnOversizedFileIsRefusedUnread) {
+    const std::string text = kHead + "\"big\"=\"" + std::string(17 << 20, 'x') + "\"\n";
+    WriteFileText(text);
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\X", 0, KEY_READ, &key), ERROR_BADDB);
+    EXPECT_EQ(RegistryLoadError(), file + ": the file is larger than 16 MiB");
+    EXPECT_EQ(SetDword(HKEY_CURRENT_USER, "x", 1), ERROR_BADDB);
+    EXPECT_EQ(std::filesystem::file_size(file), text.size());
+}
+
 TEST_F(RegistryTest, WhatHandWrittenFilesMayHold) {
     // Windows line ends, comments, blank lines, continued hex lists, fewer dword digits,
     // a repeated key and a repeated value (the last one counts).
