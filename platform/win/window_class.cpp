@@ -1,0 +1,82 @@
+#include "platform/win/window_class.h"
+
+#include "platform/win/class_table.h"
+#include "platform/win/window_system.h"
+
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+// A class name may also be an atom, passed in the pointer's low 16 bits.
+bool IsAtom(LPCSTR name) {
+    return reinterpret_cast<uintptr_t>(name) < 0x10000;
+}
+
+} // namespace
+
+ATOM AddClass(WindowSystem& ws, const WNDCLASSA& info) {
+    if (info.lpszClassName == nullptr || IsAtom(info.lpszClassName) ||
+        info.lpszClassName[0] == '\0' || FindClass(ws, info.lpszClassName))
+        return 0;
+    auto record = std::make_shared<ClassRecord>();
+    record->name = info.lpszClassName;
+    record->info = info;
+    record->info.lpszClassName = record->name.c_str();
+    record->info.lpszMenuName = nullptr;
+    record->atom = ws.nextAtom++;
+    ws.classes.push_back(record);
+    return record->atom;
+}
+
+std::shared_ptr<ClassRecord> FindClass(WindowSystem& ws, LPCSTR name) {
+    if (name == nullptr)
+        return nullptr;
+    for (const auto& c : ws.classes) {
+        if (IsAtom(name) ? c->atom == reinterpret_cast<uintptr_t>(name)
+                         : strcasecmp(c->name.c_str(), name) == 0)
+            return c;
+    }
+    return nullptr;
+}
+
+ATOM RegisterClassA(const WNDCLASSA* wndClass) {
+    if (wndClass == nullptr)
+        return 0;
+    WindowSystem& ws = Ws();
+    WsLock lock(ws.mutex);
+    return AddClass(ws, *wndClass);
+}
+
+BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
+    WindowSystem& ws = Ws();
+    WsLock lock(ws.mutex);
+    std::shared_ptr<ClassRecord> found = FindClass(ws, className);
+    if (!found)
+        return FALSE;
+    std::erase(ws.classes, found);
+    return TRUE;
+}
+
+BOOL GetClassInfoA(HINSTANCE, LPCSTR className, WNDCLASSA* wndClass) {
+    WindowSystem& ws = Ws();
+    WsLock lock(ws.mutex);
+    std::shared_ptr<ClassRecord> found = FindClass(ws, className);
+    if (!found)
+        return FALSE;
+    if (wndClass != nullptr)
+        *wndClass = found->info;
+    return TRUE;
+}
+
+int GetClassNameA(HWND hwnd, LPSTR buffer, int maxCount) {
+    WsLock lock(Ws().mutex);
+    WindowRecord* w = Lookup(hwnd);
+    if (w == nullptr || buffer == nullptr || maxCount <= 0)
+        return 0;
+    const int length = std::min<int>(static_cast<int>(w->cls->name.size()), maxCount - 1);
+    std::memcpy(buffer, w->cls->name.data(), static_cast<size_t>(length));
+    buffer[length] = '\0';
+    return length;
+}
