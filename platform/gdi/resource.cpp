@@ -105,7 +105,7 @@ HINSTANCE FindModuleInstance(const char* moduleName) {
 const char* GetModuleName(HINSTANCE instance) {
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> guard(registry.lock);
-    if (!IsKnown(registry, instance))
+    if (!IsKnown(registry, instance) || instance->table == nullptr)
         return nullptr;
     return instance->name.c_str();
 }

@@ -43,7 +43,7 @@ void UnregisterModuleResources(const ResourceTable* table);
 // The instance handle registered under that module name, or null.
 HINSTANCE FindModuleInstance(const char* moduleName);
 
-// The module name of an instance handle, or null.
+// The module name of an instance handle, or null (also once the module has withdrawn its table).
 const char* GetModuleName(HINSTANCE instance);
 
 // The resource's data and size, or null when the module has no resource of that type and id.
