@@ -14,7 +14,7 @@ const std::vector<Color>& palette() {
         Color::rgb(128, 128, 128), Color::rgb(14, 30, 76),    Color::rgb(28, 54, 124),
         Color::rgb(44, 80, 164),   Color::rgb(66, 108, 200),  Color::rgb(100, 144, 230),
         Color::rgb(158, 188, 240), Color::rgb(210, 222, 246), Color::rgb(222, 44, 40),
-        Color::rgb(104, 110, 140), Color::rgb(150, 156, 178), Color::rgb(60, 64, 84),
+        Color::rgb(104, 110, 140), Color::rgb(150, 172, 222), Color::rgb(60, 64, 84),
         Color::rgb(226, 228, 234),
     };
     return colours;
@@ -34,18 +34,16 @@ Image paint_key(int width, int height, Color background, Mask* opacity) {
     if (opacity != nullptr)
         opacity->add(outline);
 
-    // The cine camera: two reels on the body, the lens cone to the right.
+    // The cine camera: two reels on the body, the lens cone widening to the right.
     const float u = s / 16;
-    const float cx = w / 2;
+    const float cx = w / 2 - 0.5f * u;
     const float cy = h / 2 + u;
     Mask camera(width, height);
-    camera.add(Shape::rounded_rect(cx - 6 * u, cy - 2 * u, cx + 2.5f * u, cy + 3.5f * u, u));
-    camera.add(Shape::circle({cx - 3.6f * u, cy - 4.2f * u}, 1.9f * u));
-    camera.add(Shape::circle({cx + 0.2f * u, cy - 4.2f * u}, 1.9f * u));
-    camera.add(Shape::polygon({{cx + 2 * u, cy},
-                               {cx + 6.2f * u, cy - 2.4f * u},
-                               {cx + 6.2f * u, cy + 3.9f * u},
-                               {cx + 2 * u, cy + 1.5f * u}}));
+    camera.add(Shape::rounded_rect(cx - 5.5f * u, cy - 2 * u, cx + 2 * u, cy + 3.5f * u, u));
+    camera.add(Shape::circle({cx - 3.3f * u, cy - 4 * u}, 1.8f * u));
+    camera.add(Shape::circle({cx + 0.2f * u, cy - 4 * u}, 1.8f * u));
+    camera.add(Shape::polygon({{cx + 1.5f * u, cy + 0.2f * u}, {cx + 6 * u, cy - 2.2f * u},
+                               {cx + 6 * u, cy + 3.7f * u}, {cx + 1.5f * u, cy + 1.3f * u}}));
     out.draw(camera, Paint::solid(Color::rgb(255, 255, 255)));
     return out;
 }
@@ -62,7 +60,9 @@ std::vector<IndexedImage> paint_icon_images() {
     std::vector<IndexedImage> images;
     for (int size : {32, 16}) {
         Mask opacity(size, size);
-        const Image picture = paint_key(size, size, Color::rgb(0, 0, 0), &opacity);
+        // Edge pixels blend into the rim's own colour, not into black, as the icon is drawn
+        // over whatever the desktop shows.
+        const Image picture = paint_key(size, size, Color::rgb(14, 30, 76), &opacity);
         images.emplace_back(picture, &opacity, palette());
     }
     return images;
