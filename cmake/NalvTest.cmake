@@ -13,9 +13,12 @@ function(nalv_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT})
+  # An empty label list would swallow the next property name, so labels are added only when given.
+  set(props TIMEOUT ${T_TIMEOUT})
+  if(T_LABELS)
+    list(APPEND props LABELS "${T_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
   if("threads" IN_LIST T_LABELS)
     set_property(GLOBAL APPEND PROPERTY NALV_THREADED_TESTS ${name})
   endif()
