@@ -23,10 +23,6 @@ inline Color mix(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-inline Color scale(Color c, float factor) {
-    return {c.r * factor, c.g * factor, c.b * factor};
-}
-
 inline uint8_t to_byte(float channel) {
     return static_cast<uint8_t>(std::clamp(channel + 0.5f, 0.0f, 255.0f));
 }

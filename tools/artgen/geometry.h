@@ -28,7 +28,6 @@ struct Rect {
     Rect scaled(int factor) const {
         return {left * factor, top * factor, right * factor, bottom * factor};
     }
-    Rect moved(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
 };
 
 } // namespace artgen

@@ -57,20 +57,4 @@ void Mask::add(const Mask& other, int dx, int dy) {
     }
 }
 
-void Mask::cut(const Shape& shape) {
-    for_each_pixel(shape, width_, height_,
-                   [this](int x, int y, float c) { cover_[y * width_ + x] *= 1.0f - c; });
-}
-
-void Mask::cut(const Mask& other) {
-    for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x)
-            cover_[y * width_ + x] *= 1.0f - other.at(x, y);
-    }
-}
-
-bool Mask::empty() const {
-    return std::all_of(cover_.begin(), cover_.end(), [](float c) { return c <= 0; });
-}
-
 } // namespace artgen

@@ -20,10 +20,6 @@ public:
     // Adds a shape, or another mask placed at (dx, dy), to what the mask covers.
     void add(const Shape& shape);
     void add(const Mask& other, int dx = 0, int dy = 0);
-    // Takes away what the shape covers, so that a drawing can have holes.
-    void cut(const Shape& shape);
-    void cut(const Mask& other);
-    bool empty() const;
 
 private:
     int width_;

@@ -42,8 +42,10 @@ Image paint_key(int width, int height, Color background, Mask* opacity) {
     camera.add(Shape::rounded_rect(cx - 5.5f * u, cy - 2 * u, cx + 2 * u, cy + 3.5f * u, u));
     camera.add(Shape::circle({cx - 3.3f * u, cy - 4 * u}, 1.8f * u));
     camera.add(Shape::circle({cx + 0.2f * u, cy - 4 * u}, 1.8f * u));
-    camera.add(Shape::polygon({{cx + 1.5f * u, cy + 0.2f * u}, {cx + 6 * u, cy - 2.2f * u},
-                               {cx + 6 * u, cy + 3.7f * u}, {cx + 1.5f * u, cy + 1.3f * u}}));
+    camera.add(Shape::polygon({{cx + 1.5f * u, cy + 0.2f * u},
+                               {cx + 6 * u, cy - 2.2f * u},
+                               {cx + 6 * u, cy + 3.7f * u},
+                               {cx + 1.5f * u, cy + 1.3f * u}}));
     out.draw(camera, Paint::solid(Color::rgb(255, 255, 255)));
     return out;
 }

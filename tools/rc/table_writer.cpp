@@ -62,6 +62,15 @@ void append_escaped(std::string& out, unsigned char c) {
     }
 }
 
+// A C++ string literal that spells bytes exactly (octal escapes for anything unusual).
+std::string cpp_literal(const std::string& bytes) {
+    std::string out = "\"";
+    for (char c : bytes)
+        append_escaped(out, static_cast<unsigned char>(c));
+    out += '"';
+    return out;
+}
+
 struct Entry {
     uint16_t type;
     uint16_t id;
@@ -70,14 +79,6 @@ struct Entry {
 };
 
 } // namespace
-
-std::string cpp_literal(const std::string& bytes) {
-    std::string out = "\"";
-    for (char c : bytes)
-        append_escaped(out, static_cast<unsigned char>(c));
-    out += '"';
-    return out;
-}
 
 void TableWriter::write(std::ostream& out) const {
     out << "// Resources of the module \"" << options_.module_name

@@ -34,7 +34,4 @@ private:
     TableOptions options_;
 };
 
-// A C++ string literal that spells bytes exactly (octal escapes for anything unusual).
-std::string cpp_literal(const std::string& bytes);
-
 } // namespace rc
