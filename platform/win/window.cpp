@@ -219,7 +219,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
                 SetActiveLocked(hwnd);
         }
         InvalidateTree(w);
-        InvalidateUnder(w); // a tooltip's frame part must be shown anew
+        if (w->overlay)
+            InvalidateUnder(w); // the part of the frame it covers is shown anew
     } else {
         w->style &= ~WS_VISIBLE;
         InvalidateUnder(w);
