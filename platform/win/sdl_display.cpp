@@ -13,6 +13,9 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(int zoom) {
     // A click that brings a window to the front also presses what it lands on, as on the
     // platform.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Frames are copied to the window as they are; a GL renderer behind the window surface
+    // would only add threads and memory.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
     const Uint32 wakeEvent = SDL_RegisterEvents(1);
@@ -27,6 +30,9 @@ SdlDisplay::~SdlDisplay() {
     for (Shown& shown : m_windows)
         SDL_DestroyWindow(shown.window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last subsystem gone, SDL also lets go of what it holds process-wide.
+    if (SDL_WasInit(0) == 0)
+        SDL_Quit();
 }
 
 SdlDisplay::Shown* SdlDisplay::FindBySdlId(Uint32 id) {

@@ -17,6 +17,12 @@
 
 using namespace wintest;
 
+// SDL's X11 driver opens a session bus connection that libdbus never frees, once per process;
+// the fontconfig entry repeats the platform library's own list, which this one replaces.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:libfontconfig.so\n";
+}
+
 namespace {
 
 class XvfbServer {
