@@ -9,6 +9,8 @@
 
 using OLECHAR = char16_t;
 using BSTR = OLECHAR*;
+using LPOLESTR = OLECHAR*;
+using LPCOLESTR = const OLECHAR*;
 
 // A copy of the zero-terminated text psz; null for a null psz or when memory runs out.
 BSTR SysAllocString(const OLECHAR* psz);
