@@ -1,6 +1,8 @@
 #include "platform/sys/handle.h"
 
-void KernelObjectRetain(HANDLE h) { h->refs.fetch_add(1, std::memory_order_relaxed); }
+void KernelObjectRetain(HANDLE h) {
+    h->refs.fetch_add(1, std::memory_order_relaxed);
+}
 
 BOOL CloseHandle(HANDLE h) {
     if (h == nullptr)
@@ -13,5 +15,10 @@ BOOL CloseHandle(HANDLE h) {
 DWORD WaitForSingleObject(HANDLE h, DWORD timeoutMs) {
     if (h == nullptr)
         return WAIT_FAILED;
-    return h->Wait(timeoutMs);
+    // The waiter holds its own reference, so the owner may close the handle as soon as the wait
+    // is satisfied, while this thread is still on its way out of the object.
+    KernelObjectRetain(h);
+    const DWORD result = h->Wait(timeoutMs);
+    CloseHandle(h);
+    return result;
 }

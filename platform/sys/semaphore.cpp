@@ -32,7 +32,8 @@ struct Semaphore final : KernelObject {
         for (;;) {
             int64_t left = -1;
             if (timeoutMs != INFINITE) {
-                left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+                left =
+                    std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
                 if (left <= 0)
                     return TryTake() ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
             }
@@ -61,10 +62,14 @@ BOOL ReleaseSemaphore(HANDLE h, LONG releaseCount, LONG* previousCount) {
     if (h == nullptr || h->type != KernelObjectType::Semaphore || releaseCount <= 0)
         return FALSE;
     auto* s = static_cast<Semaphore*>(h);
+    // A waiter woken by this release may close the semaphore before we are done with it.
+    KernelObjectRetain(h);
     int32_t c = s->count.load(std::memory_order_relaxed);
     do {
-        if (c > s->maximum - releaseCount)
+        if (c > s->maximum - releaseCount) {
+            CloseHandle(h);
             return FALSE;
+        }
     } while (!s->count.compare_exchange_weak(c, c + releaseCount, std::memory_order_seq_cst,
                                              std::memory_order_relaxed));
     if (previousCount != nullptr)
@@ -72,5 +77,6 @@ BOOL ReleaseSemaphore(HANDLE h, LONG releaseCount, LONG* previousCount) {
     // Seq-cst on both sides: either the sleeper's futex sees the new count, or we see the sleeper.
     if (s->sleepers.load(std::memory_order_seq_cst) > 0)
         FutexWake(&s->count, releaseCount);
+    CloseHandle(h);
     return TRUE;
 }

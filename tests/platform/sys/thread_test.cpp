@@ -43,13 +43,31 @@ TEST(Thread, IdentifierSeenInsideMatchesTheOneReturned) {
     CloseHandle(t);
 }
 
-TEST(Thread, HandleMayBeClosedWhileTheThreadRuns) {
-    HANDLE go = CreateSemaphore(nullptr, 0, 1, nullptr);
-    HANDLE t = CreateThread(nullptr, 0, WaitForGo, go, 0, nullptr);
-    CloseHandle(t); // the thread keeps its own reference
-    ReleaseSemaphore(go, 1, nullptr);
-    Sleep(20);
-    CloseHandle(go);
+struct Relay {
+    HANDLE go;
+    HANDLE done;
+};
+
+DWORD PassItOn(LPVOID arg) {
+    auto* relay = static_cast<Relay*>(arg);
+    WaitForSingleObject(relay->go, INFINITE);
+    ReleaseSemaphore(relay->done, 1, nullptr);
+    return 0;
+}
+
+// The semaphore is closed as soon as its wait returns, while the releasing thread may still be
+// inside ReleaseSemaphore, and the thread's handle while the thread runs.
+TEST(Thread, HandlesMayBeClosedWhileTheThreadStillUsesThem) {
+    for (int round = 0; round < 200; ++round) {
+        Relay relay{CreateSemaphore(nullptr, 0, 1, nullptr),
+                    CreateSemaphore(nullptr, 0, 1, nullptr)};
+        HANDLE t = CreateThread(nullptr, 0, PassItOn, &relay, 0, nullptr);
+        CloseHandle(t); // the thread keeps its own reference
+        ReleaseSemaphore(relay.go, 1, nullptr);
+        WaitForSingleObject(relay.done, INFINITE);
+        CloseHandle(relay.done);
+        CloseHandle(relay.go);
+    }
 }
 
 } // namespace
