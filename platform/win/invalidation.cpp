@@ -5,7 +5,9 @@
 #include "platform/win/window_tree.h"
 
 void InvalidateArea(WindowRecord* w, const Region& area, bool erase) {
-    if (!Showing(w))
+    // A hidden window keeps what was invalidated, so callers can see it, but it is not painted
+    // until it is shown, and showing it invalidates it in full anyway.
+    if (w->destroying)
         return;
     Region r = area;
     r.Intersect(RECT{0, 0, w->Width(), w->Height()});
@@ -26,7 +28,8 @@ void InvalidateArea(WindowRecord* w, const Region& area, bool erase) {
         }
     }
     // The owning thread may be asleep in GetMessageA, and a paint is now waiting for it.
-    WakeQueue(w->queue);
+    if (Showing(w))
+        WakeQueue(w->queue);
 }
 
 void InvalidateTree(WindowRecord* w) {

@@ -7,7 +7,7 @@
 
 struct ThreadQueue;
 
-// Adds area (client coordinates) to the window's update region when it is showing. Without
+// Adds area (client coordinates) to the window's update region. Without
 // WS_CLIPCHILDREN the parts over its visible children are added to theirs too, since the window
 // paints under them and they must paint over it again.
 void InvalidateArea(WindowRecord* w, const Region& area, bool erase);

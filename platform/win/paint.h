@@ -18,8 +18,8 @@ struct PAINTSTRUCT {
 // Adds rect (null: the whole client area) to the window's update region, asking for erasing
 // when erase is TRUE. Without WS_CLIPCHILDREN the overlapping parts of its visible children are
 // invalidated as well, since the window paints under them. A hidden window (or one below a
-// hidden window) is not painted, so nothing is recorded for it. FALSE for a window that does not
-// exist.
+// hidden window) keeps its update region but gets no WM_PAINT until it is shown. FALSE for a
+// window that does not exist.
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 
 // Removes rect (null: everything) from the window's update region.

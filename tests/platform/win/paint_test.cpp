@@ -186,6 +186,7 @@ TEST_F(Painting, HiddenWindowsAndTheirChildrenAreNotPainted) {
     InvalidateRect(inside, nullptr, TRUE);
     Pump();
     EXPECT_EQ(PaintOrder(), std::vector<HWND>{});
+    EXPECT_TRUE(GetUpdateRect(hidden, nullptr, FALSE)); // invalidated, just not painted
     ShowWindow(hidden, SW_SHOW);
     Pump();
     EXPECT_EQ(PaintOrder(), (std::vector<HWND>{hidden, inside}));
