@@ -1,0 +1,84 @@
+#include "host/command_line.h"
+
+#include "host/demo_command.h"
+#include "host/open_command.h"
+#include "host/proxy_command.h"
+#include "host/register_command.h"
+#include "host/typelib_command.h"
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+#include <iostream>
+
+int run_command_line(int argc, char** argv) {
+    CLI::App app{"nalvweb: opens a page that embeds the NALVWEB DVR control and shows the "
+                 "control, as a browser would."};
+    app.require_subcommand(1);
+    std::function<int()> run;
+
+    OpenOptions open;
+    CLI::App* open_command =
+        app.add_subcommand("open", "Open a page and show the control that it embeds.");
+    open_command->add_option("page", open.page, "an http:// or file:// address, or a local file")
+        ->required();
+    open_command->add_flag("--headless", open.headless,
+                           "draw into memory instead of a window; input comes from the script");
+    open_command->add_option("--zoom", open.zoom, "whole-number zoom of the window")
+        ->check(CLI::Range(1, 8))
+        ->capture_default_str();
+    open_command->add_option("--script", open.script,
+                             "run the commands of this file, or of standard input for -");
+    open_command->add_option("--screenshot", open.screenshot,
+                             "write the panel's picture to this PNG file at the end");
+    open_command->callback([&] { run = [&] { return run_open(open); }; });
+
+    std::string module;
+    CLI::App* register_command =
+        app.add_subcommand("register", "Register a control module in the user's registry.");
+    register_command->add_option("module", module, "the module file")->required();
+    register_command->callback([&] { run = [&] { return run_register(module); }; });
+
+    CLI::App* unregister_command = app.add_subcommand(
+        "unregister", "Remove a control module's entries from the user's registry.");
+    unregister_command->add_option("module", module, "the module file")->required();
+    unregister_command->callback([&] { run = [&] { return run_unregister(module); }; });
+
+    CLI::App* typelib_command =
+        app.add_subcommand("typelib", "List the type library that a control module carries.");
+    typelib_command->add_option("module", module, "the module file")->required();
+    typelib_command->callback([&] { run = [&] { return run_typelib(module); }; });
+
+    CLI::App* proxy_command = app.add_subcommand(
+        "proxy", "Show or change the browser proxy setting that the control falls back on.");
+    proxy_command->require_subcommand(1);
+    proxy_command->add_subcommand("show", "Print ProxyEnable and ProxyServer.")->callback([&] {
+        run = [] { return run_proxy_show(std::cout, std::cerr); };
+    });
+    std::string proxy_server;
+    CLI::App* proxy_set = proxy_command->add_subcommand(
+        "set", "Store ProxyServer and switch the proxy on (ProxyEnable 1).");
+    proxy_set->add_option("text", proxy_server, "the proxy text, for example http=HOST:PORT")
+        ->required();
+    proxy_set->callback(
+        [&] { run = [&] { return run_proxy_set(proxy_server, std::cout, std::cerr); }; });
+    proxy_command
+        ->add_subcommand("off", "Switch the proxy off (ProxyEnable 0), keeping ProxyServer.")
+        ->callback([&] { run = [] { return run_proxy_off(std::cout, std::cerr); }; });
+
+    DemoOptions demo;
+    CLI::App* demo_command = app.add_subcommand(
+        "demo", "Run the DVR simulator on loopback and show the panel of its page.");
+    demo_command->add_flag("--headless", demo.headless,
+                           "draw into memory, run a fixed tour of keys and write panel.png");
+    demo_command->callback([&] { run = [&] { return run_demo(demo); }; });
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // Help is a success; every other parse failure is a usage error, exit code 2 as command
+        // lines commonly have it, whatever number the library gives it.
+        return app.exit(error) == 0 ? 0 : 2;
+    }
+    return run ? run() : 2;
+}

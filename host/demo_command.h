@@ -1,0 +1,9 @@
+// nalvweb demo: the DVR simulator on loopback and the panel that its page embeds.
+#pragma once
+
+struct DemoOptions {
+    bool headless = false;
+};
+
+// The process's exit code.
+int run_demo(const DemoOptions& options);

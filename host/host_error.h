@@ -1,0 +1,11 @@
+// The one kind of failure the container reports to its user: something outside it (a page, a
+// script, the registry, the network) was not as expected. The text is one line, ready to print.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+class HostError : public std::runtime_error {
+public:
+    explicit HostError(const std::string& message) : std::runtime_error(message) {}
+};

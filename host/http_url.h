@@ -1,0 +1,29 @@
+// An http:// address taken apart into what one GET needs: the credentials written before the
+// host, the host and port to connect to, and the request target.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct HttpUrl {
+    // True when the address has "user@" or "user:password@" before the host.
+    bool has_credentials = false;
+    // Both with their percent escapes decoded, as Basic authentication sends them.
+    std::string user;
+    std::string password;
+    // Without the brackets of an IPv6 literal.
+    std::string host;
+    int port = 80;
+    // Host and port as the address wrote them, without credentials: the request's Host field.
+    std::string host_field;
+    // Path and query, "/" when the address has neither; no fragment.
+    std::string target;
+};
+
+// The parts of an address that begins with "http://" (the scheme in any case). Throws HostError
+// saying what is wrong: another scheme, no host, an unusable host or port, a bad escape.
+HttpUrl parse_http_url(std::string_view url);
+
+// The address with the password between "user:" and "@" replaced by "***", so that messages
+// can show which address failed without showing the secret.
+std::string redact_password(std::string_view url);
