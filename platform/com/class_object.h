@@ -29,4 +29,7 @@ HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContex
                          LPVOID* ppv);
 
 // Unloads the modules that their DllCanUnloadNow lets go (ServerModuleFreeUnused), at once.
+// As on the platform, that assumes no other thread is still returning from a module's code
+// (the last Release of its object), which holds for apartment-threaded objects used on the
+// thread that calls this.
 void CoFreeUnusedLibraries();

@@ -81,7 +81,7 @@ public:
             return STG_E_INVALIDFUNCTION;
         // The move may be anything in 64 bits, so it is bounded before it is added.
         const int64_t move = dlibMove.QuadPart;
-        if ((move < 0 && base < -move) || (move > 0 && move > static_cast<int64_t>(kMaxSize)))
+        if ((move < 0 && move < -base) || move > static_cast<int64_t>(kMaxSize))
             return STG_E_INVALIDFUNCTION;
         const int64_t target = base + move;
         if (target > static_cast<int64_t>(kMaxSize))

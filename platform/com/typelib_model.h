@@ -2,7 +2,7 @@
 // type-library file carries, and what the type-library objects describe.
 #pragma once
 
-#include "platform/com/type_info.h"
+#include "platform/com/type_lib.h"
 
 #include <string>
 #include <vector>
