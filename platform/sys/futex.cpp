@@ -14,8 +14,8 @@ void FutexWait(std::atomic<int32_t>* word, int32_t expected, int64_t timeoutMs) 
         ts.tv_nsec = static_cast<long>((timeoutMs % 1000) * 1000000);
         pts = &ts;
     }
-    syscall(SYS_futex, reinterpret_cast<int32_t*>(word), FUTEX_WAIT_PRIVATE, expected, pts,
-            nullptr, 0);
+    syscall(SYS_futex, reinterpret_cast<int32_t*>(word), FUTEX_WAIT_PRIVATE, expected, pts, nullptr,
+            0);
 }
 
 void FutexWake(std::atomic<int32_t>* word, int32_t count) {

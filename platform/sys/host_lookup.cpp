@@ -34,15 +34,17 @@ thread_local LookupResult result;
 
 } // namespace
 
-void SetHostResolver(HostResolver resolver) { resolverOverride.store(resolver); }
+void SetHostResolver(HostResolver resolver) {
+    resolverOverride.store(resolver);
+}
 
 hostent* gethostbyname(const char* name) {
     if (name == nullptr || name[0] == '\0')
         return nullptr;
     in_addr address{};
     HostResolver resolver = resolverOverride.load();
-    const bool found = resolver != nullptr ? resolver(name, &address)
-                                           : ResolveWithSystem(name, &address);
+    const bool found =
+        resolver != nullptr ? resolver(name, &address) : ResolveWithSystem(name, &address);
     if (!found)
         return nullptr;
     LookupResult& r = result;

@@ -20,7 +20,8 @@ struct Thread final : KernelObject {
         while (ended.load(std::memory_order_acquire) == 0) {
             int64_t left = -1;
             if (timeoutMs != INFINITE) {
-                left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+                left =
+                    std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
                 if (left <= 0)
                     return WAIT_TIMEOUT;
             }
@@ -51,8 +52,8 @@ void* ThreadEntry(void* arg) {
 
 } // namespace
 
-HANDLE CreateThread(void*, size_t stackSize, LPTHREAD_START_ROUTINE start, LPVOID parameter,
-                    DWORD, DWORD* threadId) {
+HANDLE CreateThread(void*, size_t stackSize, LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD,
+                    DWORD* threadId) {
     if (start == nullptr)
         return nullptr;
     auto* t = new Thread(start, parameter);

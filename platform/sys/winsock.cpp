@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
-int closesocket(SOCKET s) { return close(s) == 0 ? 0 : SOCKET_ERROR; }
+int closesocket(SOCKET s) {
+    return close(s) == 0 ? 0 : SOCKET_ERROR;
+}
 
 int ioctlsocket(SOCKET s, long cmd, unsigned long* argp) {
     if (cmd != static_cast<long>(FIONBIO) || argp == nullptr) {
