@@ -7,10 +7,44 @@
 #include <httplib.h>
 
 #include <charconv>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr std::chrono::milliseconds kWaitMargin{500};
+
+// A second descriptor of the exchange's socket, kept until the exchange is over.
+class ConnectionHold {
+public:
+    ConnectionHold() = default;
+    ~ConnectionHold() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    ConnectionHold(const ConnectionHold&) = delete;
+    ConnectionHold& operator=(const ConnectionHold&) = delete;
+
+    void take(int socket) {
+        std::lock_guard lock(mutex_);
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = ::fcntl(socket, F_DUPFD_CLOEXEC, 0);
+    }
+
+    // Ends every wait on the socket at once; the library then reports a failed read or write.
+    void shut_down() {
+        std::lock_guard lock(mutex_);
+        if (fd_ >= 0)
+            ::shutdown(fd_, SHUT_RDWR);
+    }
+
+private:
+    std::mutex mutex_;
+    int fd_ = -1;
+};
 
 // A server's reason phrase goes into a one-line message, so only a short printable part is kept.
 std::string printable(std::string_view text) {
@@ -102,8 +136,13 @@ std::string fetch_http_page(const HttpUrl& url, std::chrono::milliseconds timeou
 
     // The library's time-outs bound each wait, not the whole exchange: a server that trickles
     // its answer could otherwise hold the container for as long as it likes.
+    // The watchdog shuts the connection down through a descriptor of its own for the same
+    // socket: it never touches the library from its thread, and it cannot hit a descriptor
+    // number that the library has closed and the process has handed out again.
+    ConnectionHold hold;
+    client.set_socket_options([&hold](socket_t socket) { hold.take(socket); });
     const auto start = std::chrono::steady_clock::now();
-    Watchdog watchdog(timeout, [&client] { client.stop(); });
+    Watchdog watchdog(timeout, [&hold] { hold.shut_down(); });
     const httplib::Result result = client.Get(url.target, headers, on_response, on_content);
     watchdog.dismiss();
     const bool late = watchdog.expired() || std::chrono::steady_clock::now() - start >= timeout;
