@@ -1,5 +1,7 @@
 #include "platform/gdi/font_face.h"
 
+#include "platform/gdi/font_substitutes.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -48,6 +50,7 @@ struct Match {
 // Fontconfig's choice for the description. A face that is not installed gives fontconfig's
 // substitute, so a match is found whenever any scalable font is installed.
 bool FindFace(const LOGFONTA& description, int weight, Match* match) {
+    RegisterFontSubstitutes();
     char name[LF_FACESIZE + 1] = {};
     std::memcpy(name, description.lfFaceName, LF_FACESIZE);
     FcPattern* pattern = FcPatternCreate();
