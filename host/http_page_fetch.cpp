@@ -134,11 +134,11 @@ std::string fetch_http_page(const HttpUrl& url, std::chrono::milliseconds timeou
         return !too_big;
     };
 
-    // The library's time-outs bound each wait, not the whole exchange: a server that trickles
-    // its answer could otherwise hold the container for as long as it likes.
-    // The watchdog shuts the connection down through a descriptor of its own for the same
-    // socket: it never touches the library from its thread, and it cannot hit a descriptor
-    // number that the library has closed and the process has handed out again.
+    // The library's time-outs bound each wait, not the whole exchange, so a server that trickled
+    // its answer could hold the container for as long as it liked. The watchdog ends the
+    // exchange at the deadline by shutting the socket down through a descriptor of its own: it
+    // never calls into the library from its thread, and it cannot hit a descriptor number that
+    // the library has closed and the process has handed out again.
     ConnectionHold hold;
     client.set_socket_options([&hold](socket_t socket) { hold.take(socket); });
     const auto start = std::chrono::steady_clock::now();

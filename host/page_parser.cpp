@@ -141,10 +141,9 @@ PageObject parse_page(std::string_view html) {
     const GumboNode* object = first_usable_object(tree.root());
     const std::string window = byte_size_text(kPageParseWindow);
     if (object == nullptr) {
-        throw HostError(whole ? "the page has no <object> whose classid is clsid: and a class id"
-                              : "the page has no <object> whose classid is clsid: and a class id "
-                                "within its first " +
-                                    window);
+        const std::string missing =
+            "the page has no <object> whose classid is clsid: and a class id";
+        throw HostError(whole ? missing : missing + " within its first " + window);
     }
     if (!whole && !ends_within(object, parsed))
         throw HostError("the page's <object> does not end within its first " + window);
