@@ -23,12 +23,25 @@ bool IsResultType(VARTYPE vt) {
     return IsPropertyType(vt) || vt == VT_VOID;
 }
 
-bool ValidString(const std::string& s, bool required) {
-    return s.size() <= TYPELIB_MAX_STRING && (!required || !s.empty());
+bool ValidString(const std::string& s) {
+    return s.size() <= TYPELIB_MAX_STRING;
+}
+
+// Names are what scripts call members by and what GetIDsOfNames matches, so they are plain
+// identifiers: no zero bytes, no text that would not survive the trip through UTF-16.
+bool ValidName(const std::string& s) {
+    if (s.empty() || !ValidString(s) || (s[0] >= '0' && s[0] <= '9'))
+        return false;
+    for (char c : s) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!letter && !(c >= '0' && c <= '9') && c != '_')
+            return false;
+    }
+    return true;
 }
 
 bool ValidMember(const TypeLibMember& member, bool method) {
-    if (!ValidString(member.name, true) || !ValidString(member.helpString, false))
+    if (!ValidName(member.name) || !ValidString(member.helpString))
         return false;
     if (!(method ? IsResultType(member.vt) : IsPropertyType(member.vt)))
         return false;
@@ -37,7 +50,7 @@ bool ValidMember(const TypeLibMember& member, bool method) {
     if (member.params.size() > TYPELIB_MAX_PARAMS)
         return false;
     for (const TypeLibParam& param : member.params) {
-        if (!ValidString(param.name, true) || !IsPropertyType(param.vt))
+        if (!ValidName(param.name) || !IsPropertyType(param.vt))
             return false;
     }
     return true;
@@ -45,11 +58,11 @@ bool ValidMember(const TypeLibMember& member, bool method) {
 
 // The rules of the header comment that are not about the encoding itself.
 bool ValidLibrary(const TypeLibData& lib) {
-    if (!ValidString(lib.name, true) || !ValidString(lib.helpString, false) ||
-        !ValidString(lib.helpFile, false) || lib.types.size() > TYPELIB_MAX_TYPES)
+    if (!ValidName(lib.name) || !ValidString(lib.helpString) || !ValidString(lib.helpFile) ||
+        lib.types.size() > TYPELIB_MAX_TYPES)
         return false;
     for (const TypeLibType& type : lib.types) {
-        if (!ValidString(type.name, true) || !ValidString(type.helpString, false))
+        if (!ValidName(type.name) || !ValidString(type.helpString))
             return false;
         if (type.kind == TKIND_DISPATCH) {
             if (!type.implTypes.empty() || type.properties.size() > TYPELIB_MAX_MEMBERS ||

@@ -17,7 +17,9 @@
 //             u16 PARAMFLAG_ flags, str name
 //   str       u32 length in bytes, then that much UTF-8 without a terminator
 //   GUID      u32 Data1, u16 Data2, u16 Data3, Data4's 8 bytes
-// Names are never empty. The body ends exactly where the library does.
+// Names (of the library, its types, members and parameters) are identifiers: ASCII letters,
+// digits and underscores, not starting with a digit. The body ends exactly where the library
+// does.
 #pragma once
 
 #include "platform/com/typelib_model.h"
@@ -34,8 +36,8 @@ constexpr size_t TYPELIB_HEADER_SIZE = 16;
 constexpr WORD TYPELIB_FORMAT_VERSION = 1;
 
 // S_OK with the file's bytes in *bytes; E_INVALIDARG, with nothing written, when lib breaks a
-// rule above (an empty name, an unknown type, a count or string over its limit, a class that
-// names no interface of the library).
+// rule above (a name that is no identifier, an unknown type, a count or string over its limit,
+// a class that names no interface of the library).
 HRESULT TypeLibFileEncode(const TypeLibData& lib, std::vector<BYTE>* bytes);
 
 // S_OK with the library in *lib. TYPE_E_UNSUPFORMAT when the bytes do not start as a type

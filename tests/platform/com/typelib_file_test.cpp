@@ -97,6 +97,10 @@ const Corruption kCorruptions[] = {
          b.erase(b.begin() + at, b.begin() + at + 10);
      },
      true, TYPE_E_INVDATAREAD},
+    {"name that is no identifier", [](Bytes& b) { b[Find(b, "strIpAddr") + 5] = '-'; }, true,
+     TYPE_E_INVDATAREAD},
+    {"name with a zero byte", [](Bytes& b) { b[Find(b, "iSvrID") + 1] = 0; }, true,
+     TYPE_E_INVDATAREAD},
     {"unknown kind of type",
      [](Bytes& b) { b[Find(b, "_DNALVWEB") - 4 - 2 - 16 - 1] = TKIND_INTERFACE; }, true,
      TYPE_E_INVDATAREAD},
@@ -136,6 +140,12 @@ TEST(TypelibFileTest, TheWriterRefusesWhatTheReaderWould) {
     const std::pair<const char*, std::function<void(TypeLibData&)>> breaks[] = {
         {"empty library name", [](TypeLibData& l) { l.name.clear(); }},
         {"empty member name", [](TypeLibData& l) { l.types[0].properties[0].name.clear(); }},
+        {"member name with a space",
+         [](TypeLibData& l) { l.types[0].properties[0].name = "two words"; }},
+        {"parameter name starting with a digit",
+         [](TypeLibData& l) {
+             l.types[0].methods.push_back({"m", "", 2, VT_VOID, 0, {{"1st", VT_I4, 0}}});
+         }},
         {"property of no type", [](TypeLibData& l) { l.types[0].properties[0].vt = VT_VOID; }},
         {"property with parameters",
          [](TypeLibData& l) {

@@ -1,0 +1,115 @@
+#include "platform/com/memory_property_bag.h"
+
+#include <atomic>
+#include <cctype>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string NameOf(LPCOLESTR name) {
+    BSTR copy = SysAllocString(name);
+    std::string text = BstrToUtf8(copy);
+    SysFreeString(copy);
+    return text;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+class MemoryPropertyBag final : public IPropertyBag {
+public:
+    HRESULT QueryInterface(REFIID riid, void** ppvObject) override {
+        if (ppvObject == nullptr)
+            return E_POINTER;
+        if (riid == IID_IUnknown || riid == IID_IPropertyBag) {
+            *ppvObject = static_cast<IPropertyBag*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *ppvObject = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++refs_; }
+    ULONG Release() override {
+        const ULONG left = --refs_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+    HRESULT Read(LPCOLESTR pszPropName, VARIANT* pVar, IErrorLog* pErrorLog) override {
+        if (pszPropName == nullptr || pVar == nullptr)
+            return E_POINTER;
+        const Entry* entry = Find(NameOf(pszPropName));
+        if (entry == nullptr)
+            return E_INVALIDARG;
+        const HRESULT hr = pVar->vt == VT_EMPTY
+                               ? VariantCopy(pVar, &entry->value)
+                               : VariantChangeType(pVar, &entry->value, 0, pVar->vt);
+        if (FAILED(hr) && pErrorLog != nullptr) {
+            EXCEPINFO info{};
+            info.scode = hr;
+            pErrorLog->AddError(pszPropName, &info);
+        }
+        return hr;
+    }
+
+    HRESULT Write(LPCOLESTR pszPropName, VARIANT* pVar) override {
+        if (pszPropName == nullptr || pVar == nullptr)
+            return E_POINTER;
+        const std::string name = NameOf(pszPropName);
+        VARIANT copy;
+        VariantInit(&copy);
+        const HRESULT hr = VariantCopy(&copy, pVar);
+        if (FAILED(hr))
+            return hr;
+        if (Entry* entry = Find(name)) {
+            VariantClear(&entry->value);
+            entry->value = copy;
+            return S_OK;
+        }
+        entries_.push_back(Entry{name, copy});
+        return S_OK;
+    }
+
+private:
+    struct Entry {
+        std::string name;
+        VARIANT value;
+    };
+
+    ~MemoryPropertyBag() {
+        for (Entry& entry : entries_)
+            VariantClear(&entry.value);
+    }
+
+    Entry* Find(const std::string& name) {
+        for (Entry& entry : entries_) {
+            if (SameName(entry.name, name))
+                return &entry;
+        }
+        return nullptr;
+    }
+
+    std::atomic<ULONG> refs_{1};
+    std::vector<Entry> entries_;
+};
+
+} // namespace
+
+HRESULT CreatePropertyBag(IPropertyBag** ppBag) {
+    if (ppBag == nullptr)
+        return E_POINTER;
+    *ppBag = new (std::nothrow) MemoryPropertyBag;
+    return *ppBag != nullptr ? S_OK : E_OUTOFMEMORY;
+}
