@@ -6,13 +6,13 @@
 
 namespace {
 
-class DispatchTest : public ::testing::Test {
+class DispatchCallTest : public ::testing::Test {
 protected:
     void TearDown() override { object->Release(); }
     AdderObject* object = new AdderObject;
 };
 
-TEST_F(DispatchTest, PropertiesArePutAndReadBackById) {
+TEST_F(DispatchCallTest, PropertiesArePutAndReadBackById) {
     EXPECT_EQ(DispatchPropertyPut(object, DISPID_ADDER_TEXT, Variant("192.168.0.7")), S_OK);
     EXPECT_EQ(DispatchPropertyPut(object, DISPID_ADDER_NUMBER, Variant(8080)), S_OK);
     // A page's <param> text reaches a number property through conversion.
@@ -29,7 +29,7 @@ TEST_F(DispatchTest, PropertiesArePutAndReadBackById) {
     EXPECT_EQ(number.lVal, 81);
 }
 
-TEST_F(DispatchTest, MethodsTakeTheirArgumentsFirstToLast) {
+TEST_F(DispatchCallTest, MethodsTakeTheirArgumentsFirstToLast) {
     const Variant args[] = {Variant(40), Variant("2")};
     Variant result;
     ASSERT_EQ(DispatchMethod(object, DISPID_ADDER_ADD, args, 2, &result), S_OK);
@@ -38,7 +38,7 @@ TEST_F(DispatchTest, MethodsTakeTheirArgumentsFirstToLast) {
     EXPECT_EQ(object->aboutBoxCalls(), 1);
 }
 
-TEST_F(DispatchTest, FailuresComeBackFromInvoke) {
+TEST_F(DispatchCallTest, FailuresComeBackFromInvoke) {
     Variant result;
     EXPECT_EQ(DispatchPropertyPut(object, 99, Variant(1)), DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(DispatchPropertyGet(object, 99, &result), DISP_E_MEMBERNOTFOUND);
@@ -53,7 +53,7 @@ TEST_F(DispatchTest, FailuresComeBackFromInvoke) {
     EXPECT_EQ(object->number(), 0);
 }
 
-TEST_F(DispatchTest, NamesAreLookedUp) {
+TEST_F(DispatchCallTest, NamesAreLookedUp) {
     DISPID id = 0;
     EXPECT_EQ(DispatchGetID(object, "Add", &id), S_OK);
     EXPECT_EQ(id, DISPID_ADDER_ADD);

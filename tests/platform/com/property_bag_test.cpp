@@ -23,7 +23,7 @@ public:
     std::vector<SCODE> codes;
 };
 
-class PropertyBagTest : public ::testing::Test {
+class MemoryPropertyBagTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(CreatePropertyBag(&bag), S_OK); }
     void TearDown() override { EXPECT_EQ(bag->Release(), 0u); }
@@ -45,7 +45,7 @@ protected:
     IPropertyBag* bag = nullptr;
 };
 
-TEST_F(PropertyBagTest, ParamTextIsReadInTheKindAskedFor) {
+TEST_F(MemoryPropertyBagTest, ParamTextIsReadInTheKindAskedFor) {
     {
         Variant port("8080");
         ASSERT_EQ(Write("iHttpPort", port), S_OK);
@@ -67,7 +67,7 @@ TEST_F(PropertyBagTest, ParamTextIsReadInTheKindAskedFor) {
     EXPECT_EQ(replaced.lVal, 81);
 }
 
-TEST_F(PropertyBagTest, MissingAndUnconvertibleValuesFail) {
+TEST_F(MemoryPropertyBagTest, MissingAndUnconvertibleValuesFail) {
     RecordingLog log;
     Variant value;
     EXPECT_EQ(Read("strIpAddr", &value, &log), E_INVALIDARG);
