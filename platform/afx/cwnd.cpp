@@ -28,6 +28,8 @@ void RegisterDefaultClass() {
 } // namespace
 
 CWnd::~CWnd() {
+    if (m_pCtrlSite != nullptr)
+        DestroyControlSite();
     if (m_hWnd != nullptr)
         ::DestroyWindow(m_hWnd);
     // A window of another thread cannot be destroyed from here; it must at least stop
@@ -77,6 +79,10 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
 }
 
 BOOL CWnd::DestroyWindow() {
+    if (m_pCtrlSite != nullptr) {
+        DestroyControlSite();
+        return TRUE;
+    }
     return m_hWnd != nullptr ? ::DestroyWindow(m_hWnd) : FALSE;
 }
 

@@ -3,6 +3,7 @@
 // handle goes to the procedure the window had before, as its default processing.
 #pragma once
 
+#include "platform/afx/afx_dispatch_args.h"
 #include "platform/afx/ccmd_target.h"
 #include "platform/afx/ccreate_context.h"
 #include "platform/afx/cpoint.h"
@@ -12,6 +13,16 @@
 #include "platform/win/timer.h"
 
 class CDC;
+class CFile;
+class COleControlSite;
+
+// The parameter types of InvokeHelper: a VTS_ string, a BYTE array holding one, or none.
+struct AFX_PARAMINFO {
+    AFX_PARAMINFO(std::nullptr_t) : types(nullptr) {}
+    AFX_PARAMINFO(const BYTE* pbParamInfo) : types(pbParamInfo) {}
+    AFX_PARAMINFO(const char* pszParamInfo) : types(reinterpret_cast<const BYTE*>(pszParamInfo)) {}
+    const BYTE* types;
+};
 
 // The framework's default window class, for a null class name: double clicks, no background
 // brush (erasing leaves what the parent painted) and default processing by DefWindowProcA.
@@ -21,10 +32,13 @@ class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
 public:
     CWnd() = default;
-    // Destroys a window that still exists, so no window is left without its object.
+    // Destroys a window that still exists, so no window is left without its object; a hosted
+    // control is closed and released.
     ~CWnd() override;
 
     HWND m_hWnd = nullptr;
+    // The site of the control this object hosts (CreateControl), or null.
+    COleControlSite* m_pCtrlSite = nullptr;
 
     // Nonzero when the window was created and attached. A null className takes the framework's
     // default class; WS_CHILD is added. Creation that fails (the class or parent is unknown, or
@@ -39,8 +53,52 @@ public:
     BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
                   const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
     // Nonzero when the window was destroyed. The object may be gone afterwards (a view deletes
-    // itself), so the caller must not touch it again.
+    // itself), so the caller must not touch it again. For a hosted control: nonzero once the
+    // control is closed (its window with it) and released.
     virtual BOOL DestroyWindow();
+
+    // Hosts the control of class clsid: made through the registry (CoCreateInstance), given a
+    // site of this object's, started at its defaults and activated in place as a child of
+    // pParentWnd at rect with identifier nID. The control's window becomes m_hWnd. Nonzero on
+    // success; zero with nothing left behind when the class cannot be made or activated, when
+    // the current module has not enabled control containment (AfxEnableControlContainer), or
+    // when persisted state or a license key is given, which are not supported here.
+    BOOL CreateControl(REFCLSID clsid, LPCSTR pszWindowName, DWORD dwStyle, const RECT& rect,
+                       CWnd* pParentWnd, UINT nID, CFile* pPersist = nullptr, BOOL bStorage = FALSE,
+                       BSTR bstrLicKey = nullptr);
+    // The hosted control, without a reference; null when this object hosts none.
+    IUnknown* GetControlUnknown() const;
+
+    // Calls the hosted control by dispatch id: a method (DISPATCH_METHOD) or property
+    // (DISPATCH_PROPERTYGET, DISPATCH_PROPERTYPUT) with the arguments args, whose types
+    // pbParamInfo lists (VTS_I4, VTS_BSTR, VTS_BOOL; as many as args), and the result of type
+    // vtRet stored into *pvRet when both are given: a LONG, long, VARIANT_BOOL, BSTR (a new
+    // string) or CString of that type, or through void* the platform's type for vtRet (LONG,
+    // VARIANT_BOOL, CString). S_OK, or the failure of the call (E_UNEXPECTED when nothing is
+    // hosted) or of a conversion.
+    template <class R, class... Args>
+    HRESULT InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, R* pvRet,
+                         AFX_PARAMINFO pbParamInfo, const Args&... args);
+    template <class... Args>
+    HRESULT InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, std::nullptr_t,
+                         AFX_PARAMINFO pbParamInfo, const Args&... args) {
+        return InvokeHelper(dwDispID, wFlags, vtRet, static_cast<void*>(nullptr), pbParamInfo,
+                            args...);
+    }
+    // A property of the hosted control: put value as vtProp, or get it as vtProp into *pvProp.
+    template <class T>
+    HRESULT SetProperty(DISPID dwDispID, VARTYPE vtProp, const T& value) {
+        const BYTE types[] = {static_cast<BYTE>(vtProp), 0};
+        return InvokeHelper(dwDispID, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, types, value);
+    }
+    template <class R>
+    HRESULT GetProperty(DISPID dwDispID, VARTYPE vtProp, R* pvProp) {
+        return InvokeHelper(dwDispID, DISPATCH_PROPERTYGET, vtProp, pvProp, nullptr);
+    }
+    // InvokeHelper over arguments already packed, first to last; the result into *pvarResult
+    // (initialised by the caller) when it is given.
+    HRESULT InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, VARIANT* pvarResult,
+                          const VARIANT* pArgs, UINT cArgs);
 
     // The permanent object attached to the window, or null. There are no temporary wrapper
     // objects: a window that no framework object owns has no CWnd.
@@ -127,7 +185,6 @@ protected:
     void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
 
     WNDPROC m_pfnSuper = nullptr;
-    AFX_MODULE_STATE* m_pModuleState = nullptr;
 
     DECLARE_MESSAGE_MAP()
 
@@ -138,4 +195,32 @@ private:
     // Set while CreateEx runs, so that a window destroyed during its own creation does not
     // have PostNcDestroy called.
     bool m_bCreating = false;
+
+    void DestroyControlSite();
 };
+
+template <class R, class... Args>
+HRESULT CWnd::InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, R* pvRet,
+                           AFX_PARAMINFO pbParamInfo, const Args&... args) {
+    constexpr UINT count = sizeof...(Args);
+    UINT declared = 0;
+    while (pbParamInfo.types != nullptr && pbParamInfo.types[declared] != 0)
+        ++declared;
+    if (declared != count)
+        return E_INVALIDARG;
+    VARIANT argv[count + 1];
+    for (VARIANT& v : argv)
+        VariantInit(&v);
+    HRESULT hr = AfxDispatchPackAll(argv, pbParamInfo.types, args...);
+    VARIANT result;
+    VariantInit(&result);
+    const bool wanted = pvRet != nullptr && vtRet != VT_EMPTY;
+    if (SUCCEEDED(hr))
+        hr = InvokeHelperV(dwDispID, wFlags, vtRet, wanted ? &result : nullptr, argv, count);
+    if (SUCCEEDED(hr) && wanted)
+        hr = AfxDispatchUnpack(result, pvRet);
+    VariantClear(&result);
+    for (VARIANT& v : argv)
+        VariantClear(&v);
+    return hr;
+}

@@ -5,6 +5,11 @@
 
 #include "platform/sys/windef.h"
 
+#include <atomic>
+
+class CWinApp;
+class COleObjectFactory;
+
 struct AFX_MODULE_STATE {
     // The module's name as its resource table registers it ("NALVWEB.OCX"); the caption of
     // its message boxes is made from it.
@@ -14,6 +19,21 @@ struct AFX_MODULE_STATE {
     HINSTANCE (*getInstance)();
     // A fixed resource instance, used in place of getInstance when set.
     HINSTANCE resourceHandle;
+
+    // The control framework's part, filled as the module is loaded and used.
+    // The module's application object and class factories (afx_module_image.h says how the
+    // static objects of a loaded module find its state).
+    CWinApp* m_pCurrentWinApp = nullptr;
+    COleObjectFactory* m_pFactoryFirst = nullptr;
+    // The module's live component objects and class-factory locks, for DllCanUnloadNow.
+    std::atomic<LONG> m_nObjectCount{0};
+    std::atomic<LONG> m_nLockCount{0};
+    // Set by AfxEnableControlContainer: the module's windows may host controls.
+    std::atomic<bool> m_bOccEnabled{false};
+    // The loaded image whose static objects belong to this state, once it is bound to it.
+    const void* m_pImageBase = nullptr;
+    // 0 until the application's InitInstance ran, then 1 when it succeeded and -1 when not.
+    std::atomic<int> m_nInitState{0};
 };
 
 // The calling thread's current module state; the process's default state when none was set.
