@@ -41,7 +41,9 @@ bool ValidName(const std::string& s) {
 }
 
 bool ValidMember(const TypeLibMember& member, bool method) {
-    if (!ValidName(member.name) || !ValidString(member.helpString))
+    // MEMBERID_NIL stands for the type itself in GetDocumentation and for "not found" in
+    // GetIDsOfNames, so no member may have it.
+    if (!ValidName(member.name) || !ValidString(member.helpString) || member.memid == MEMBERID_NIL)
         return false;
     if (!(method ? IsResultType(member.vt) : IsPropertyType(member.vt)))
         return false;

@@ -18,8 +18,8 @@
 //   str       u32 length in bytes, then that much UTF-8 without a terminator
 //   GUID      u32 Data1, u16 Data2, u16 Data3, Data4's 8 bytes
 // Names (of the library, its types, members and parameters) are identifiers: ASCII letters,
-// digits and underscores, not starting with a digit. The body ends exactly where the library
-// does.
+// digits and underscores, not starting with a digit. No member has the id MEMBERID_NIL (-1).
+// The body ends exactly where the library does.
 #pragma once
 
 #include "platform/com/typelib_model.h"

@@ -340,6 +340,9 @@ TypeLibMember Parser::parse_member(bool method, TypeLibType& type) {
     const int64_t memid = number_of(*id);
     if (memid < std::numeric_limits<int32_t>::min() || memid > std::numeric_limits<int32_t>::max())
         throw TypelibError(id->where, "id of " + member.name + " out of range");
+    if (memid == MEMBERID_NIL)
+        throw TypelibError(id->where,
+                           "id -1 stands for no member; " + member.name + " needs another");
     member.memid = static_cast<MEMBERID>(memid);
     if (const Attribute* help = find(attributes, "helpstring"))
         member.helpString = text_of(*help);

@@ -164,6 +164,7 @@ const BadSource kBadSources[] = {
      "unknown identifier DISPID_NOPE"},
     {"number over 32 bits", HEAD "[id(4294967296)] long a;\n" TAIL, 4, "too large"},
     {"id out of range", HEAD "[id(3000000000)] long a;\n" TAIL, 4, "out of range"},
+    {"the nil id", HEAD "[id(DISPID_UNKNOWN)] long a;\n" TAIL, 4, "id -1 stands for no member"},
     {"missing semicolon", HEAD "[id(1)] long a\n" TAIL, 5, "expected ';' after the property"},
     {"missing methods section", HEAD "};\n};\n", 4, "expected 'methods'"},
     {"unterminated string", "[uuid(11111111-2222-3333-4444-000000000001),\n helpstring(\"open\n)]",

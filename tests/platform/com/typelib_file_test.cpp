@@ -101,6 +101,8 @@ const Corruption kCorruptions[] = {
      TYPE_E_INVDATAREAD},
     {"name with a zero byte", [](Bytes& b) { b[Find(b, "iSvrID") + 1] = 0; }, true,
      TYPE_E_INVDATAREAD},
+    {"member with the nil id", [](Bytes& b) { PutU32(b, Find(b, "strIpAddr") - 12, 0xFFFFFFFF); },
+     true, TYPE_E_INVDATAREAD},
     {"unknown kind of type",
      [](Bytes& b) { b[Find(b, "_DNALVWEB") - 4 - 2 - 16 - 1] = TKIND_INTERFACE; }, true,
      TYPE_E_INVDATAREAD},
@@ -162,6 +164,7 @@ TEST(TypelibFileTest, TheWriterRefusesWhatTheReaderWould) {
              l.types.push_back(cls);
          }},
         {"unknown kind", [](TypeLibData& l) { l.types[0].kind = TKIND_RECORD; }},
+        {"member with the nil id", [](TypeLibData& l) { l.types[0].properties[0].memid = -1; }},
     };
     for (const auto& [label, edit] : breaks) {
         TypeLibData broken = good;
