@@ -2,13 +2,13 @@
 // it closes the connection, read into buffers of no size, of the worker's size and of the
 // input's own size.
 #include "net/http_client.h"
+#include "tests/fuzz/fuzz_require.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -20,16 +20,11 @@ constexpr unsigned kLargestBuffer = 4096;
 // and little enough to sit in the socket's own buffer before the reader starts.
 constexpr size_t kMostSent = 16384;
 
-void Require(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
 void ReadReply(const uint8_t* data, size_t size, unsigned bufferSize) {
     int ends[2];
-    Require(socketpair(AF_UNIX, SOCK_STREAM, 0, ends) == 0);
+    FUZZ_REQUIRE(socketpair(AF_UNIX, SOCK_STREAM, 0, ends) == 0);
     const size_t sent = std::min(size, kMostSent);
-    Require(send(ends[1], data, sent, MSG_NOSIGNAL) == static_cast<ssize_t>(sent));
+    FUZZ_REQUIRE(send(ends[1], data, sent, MSG_NOSIGNAL) == static_cast<ssize_t>(sent));
     // The peer closes once it has said everything, so a short reply ends at once instead of
     // after the reader's 5-second wait.
     close(ends[1]);
@@ -39,13 +34,13 @@ void ReadReply(const uint8_t* data, size_t size, unsigned bufferSize) {
     const int result = HttpReadReply(ends[0], buffer.get(), bufferSize);
     close(ends[0]);
 
-    Require(result == -2 || result == -5 ||
-            (result >= 0 && static_cast<unsigned>(result) <= bufferSize));
-    Require((result == 0) == (bufferSize == 0));
+    FUZZ_REQUIRE(result == -2 || result == -5 ||
+                 (result >= 0 && static_cast<unsigned>(result) <= bufferSize));
+    FUZZ_REQUIRE((result == 0) == (bufferSize == 0));
     // A body cut short by the close still counts in full, so only what arrived is compared.
     if (result > 0) {
         const size_t arrived = std::min(static_cast<size_t>(result), sent);
-        Require(std::memcmp(buffer.get(), data, arrived) == 0);
+        FUZZ_REQUIRE(std::memcmp(buffer.get(), data, arrived) == 0);
     }
 }
 

@@ -1,9 +1,9 @@
 // The page host taken from the browser's address of the page: the input, read as UTF-16 code
 // units, is the address the browser reports, zero units and units above 255 included.
 #include "net/page_address.h"
+#include "tests/fuzz/fuzz_require.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -31,21 +31,16 @@ private:
     const std::vector<OLECHAR>& location_;
 };
 
-void Require(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
 void ReadHost(FixedBrowser& browser, size_t hostSize) {
     // Exactly hostSize bytes, so that the sanitizers see any write past them.
     std::unique_ptr<char[]> host(new char[hostSize]);
     std::memset(host.get(), '#', hostSize);
     const int result = GetPageHost(&browser, host.get(), hostSize);
-    Require(result == 0 || result == 1);
-    Require(strnlen(host.get(), hostSize) < hostSize);
+    FUZZ_REQUIRE(result == 0 || result == 1);
+    FUZZ_REQUIRE(strnlen(host.get(), hostSize) < hostSize);
     if (result == 0)
-        Require(host[0] == '\0');
-    Require(std::strchr(host.get(), '/') == nullptr);
+        FUZZ_REQUIRE(host[0] == '\0');
+    FUZZ_REQUIRE(std::strchr(host.get(), '/') == nullptr);
 }
 
 } // namespace

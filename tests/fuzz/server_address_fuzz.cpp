@@ -3,9 +3,9 @@
 // exactly its documented capacity.
 #include "net/server_address.h"
 #include "platform/sys/host_lookup.h"
+#include "tests/fuzz/fuzz_require.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -26,11 +26,6 @@ bool Resolve(const char* name, in_addr* address) {
     return true;
 }
 
-void Require(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
 std::unique_ptr<char[]> Block(size_t size) {
     std::unique_ptr<char[]> block(new char[size]);
     std::memset(block.get(), '#', size);
@@ -44,12 +39,12 @@ bool Terminated(const char* text, size_t capacity) {
 void Refresh(const char* text, size_t addrSize) {
     std::unique_ptr<char[]> addr = Block(addrSize);
     const int result = RefreshServerAddressText(text, addr.get(), addrSize);
-    Require(result == 0 || result == -1);
+    FUZZ_REQUIRE(result == 0 || result == -1);
     // The kept host is always a name, but any text must leave a terminated address or none.
     if (result == 0)
-        Require(Terminated(addr.get(), addrSize));
+        FUZZ_REQUIRE(Terminated(addr.get(), addrSize));
     else
-        Require(addr[0] == '\0');
+        FUZZ_REQUIRE(addr[0] == '\0');
 }
 
 } // namespace
@@ -72,11 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int port = 0;
     const int full =
         ParseServerAddress(text.get(), addr.get(), &port, user.get(), pwd.get(), name.get());
-    Require(full == 0 || full == -1);
+    FUZZ_REQUIRE(full == 0 || full == -1);
     if (full == 0) {
-        Require(Terminated(addr.get(), SERVER_ADDR_SIZE));
-        Require(Terminated(user.get(), SERVER_USER_SIZE));
-        Require(Terminated(pwd.get(), SERVER_PWD_SIZE));
+        FUZZ_REQUIRE(Terminated(addr.get(), SERVER_ADDR_SIZE));
+        FUZZ_REQUIRE(Terminated(user.get(), SERVER_USER_SIZE));
+        FUZZ_REQUIRE(Terminated(pwd.get(), SERVER_PWD_SIZE));
     }
 
     // Leaving the optional outputs out only drops their capacity checks: whatever parses with
@@ -85,11 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int barePort = 0;
     const int plain =
         ParseServerAddress(text.get(), bare.get(), &barePort, nullptr, nullptr, nullptr);
-    Require(plain == 0 || plain == -1);
+    FUZZ_REQUIRE(plain == 0 || plain == -1);
     if (full == 0)
-        Require(plain == 0 && barePort == port && std::strcmp(bare.get(), addr.get()) == 0);
+        FUZZ_REQUIRE(plain == 0 && barePort == port && std::strcmp(bare.get(), addr.get()) == 0);
     if (plain == 0)
-        Require(Terminated(bare.get(), SERVER_ADDR_SIZE));
+        FUZZ_REQUIRE(Terminated(bare.get(), SERVER_ADDR_SIZE));
 
     Refresh(text.get(), SERVER_ADDR_SIZE);
     Refresh(text.get(), 8);

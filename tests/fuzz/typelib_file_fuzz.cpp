@@ -5,9 +5,9 @@
 #include "platform/com/type_lib.h"
 #include "platform/com/typelib_file.h"
 #include "platform/com/typelib_load.h"
+#include "tests/fuzz/fuzz_require.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -16,11 +16,6 @@ namespace {
 constexpr size_t kLengthAt = 8;
 constexpr size_t kChecksumAt = 12;
 constexpr UINT kMostNames = TYPELIB_MAX_PARAMS + 1;
-
-void Require(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 void Put32(std::vector<BYTE>& bytes, size_t at, DWORD value) {
     for (int i = 0; i < 4; ++i)
@@ -31,11 +26,12 @@ void Put32(std::vector<BYTE>& bytes, size_t at, DWORD value) {
 void ReadMember(ITypeInfo* info, MEMBERID memid) {
     BSTR names[kMostNames] = {};
     UINT count = 0;
-    Require(info->GetNames(memid, names, kMostNames, &count) == S_OK);
-    Require(count >= 1 && count <= kMostNames);
+    FUZZ_REQUIRE(info->GetNames(memid, names, kMostNames, &count) == S_OK);
+    FUZZ_REQUIRE(count >= 1 && count <= kMostNames);
     MEMBERID found = MEMBERID_NIL;
     LPOLESTR name = names[0];
-    Require(info->GetIDsOfNames(&name, 1, &found) == S_OK && found != MEMBERID_NIL);
+    // No member takes the nil id, which would read as not found.
+    FUZZ_REQUIRE(info->GetIDsOfNames(&name, 1, &found) == S_OK && found != MEMBERID_NIL);
     for (UINT i = 0; i < count; ++i)
         SysFreeString(names[i]);
 
@@ -43,7 +39,7 @@ void ReadMember(ITypeInfo* info, MEMBERID memid) {
     BSTR doc = nullptr;
     BSTR help = nullptr;
     DWORD context = 0;
-    Require(info->GetDocumentation(memid, &title, &doc, &context, &help) == S_OK);
+    FUZZ_REQUIRE(info->GetDocumentation(memid, &title, &doc, &context, &help) == S_OK);
     SysFreeString(title);
     SysFreeString(doc);
     SysFreeString(help);
@@ -51,49 +47,49 @@ void ReadMember(ITypeInfo* info, MEMBERID memid) {
 
 void ReadType(ITypeLib* lib, UINT index) {
     ITypeInfo* info = nullptr;
-    Require(lib->GetTypeInfo(index, &info) == S_OK && info != nullptr);
+    FUZZ_REQUIRE(lib->GetTypeInfo(index, &info) == S_OK && info != nullptr);
     TYPEATTR* attr = nullptr;
-    Require(info->GetTypeAttr(&attr) == S_OK && attr != nullptr);
+    FUZZ_REQUIRE(info->GetTypeAttr(&attr) == S_OK && attr != nullptr);
 
     for (UINT i = 0; i < attr->cFuncs; ++i) {
         FUNCDESC* func = nullptr;
-        Require(info->GetFuncDesc(i, &func) == S_OK && func != nullptr);
-        Require(func->cParams >= 0 && func->cParams <= static_cast<SHORT>(TYPELIB_MAX_PARAMS));
+        FUZZ_REQUIRE(info->GetFuncDesc(i, &func) == S_OK && func != nullptr);
+        FUZZ_REQUIRE(func->cParams >= 0 && func->cParams <= static_cast<SHORT>(TYPELIB_MAX_PARAMS));
         for (SHORT p = 0; p < func->cParams; ++p)
-            Require(func->lprgelemdescParam[p].tdesc.vt == VT_I4 ||
-                    func->lprgelemdescParam[p].tdesc.vt == VT_BSTR);
+            FUZZ_REQUIRE(func->lprgelemdescParam[p].tdesc.vt == VT_I4 ||
+                         func->lprgelemdescParam[p].tdesc.vt == VT_BSTR);
         ReadMember(info, func->memid);
         info->ReleaseFuncDesc(func);
     }
     FUNCDESC* func = nullptr;
-    Require(info->GetFuncDesc(attr->cFuncs, &func) == TYPE_E_ELEMENTNOTFOUND);
+    FUZZ_REQUIRE(info->GetFuncDesc(attr->cFuncs, &func) == TYPE_E_ELEMENTNOTFOUND);
 
     for (UINT i = 0; i < attr->cVars; ++i) {
         VARDESC* var = nullptr;
-        Require(info->GetVarDesc(i, &var) == S_OK && var != nullptr);
+        FUZZ_REQUIRE(info->GetVarDesc(i, &var) == S_OK && var != nullptr);
         ReadMember(info, var->memid);
         info->ReleaseVarDesc(var);
     }
     VARDESC* var = nullptr;
-    Require(info->GetVarDesc(attr->cVars, &var) == TYPE_E_ELEMENTNOTFOUND);
+    FUZZ_REQUIRE(info->GetVarDesc(attr->cVars, &var) == TYPE_E_ELEMENTNOTFOUND);
 
     // A class names only interfaces of its own library, so each reference leads somewhere.
     for (UINT i = 0; i < attr->cImplTypes; ++i) {
         HREFTYPE ref = 0;
         INT flags = 0;
-        Require(info->GetRefTypeOfImplType(i, &ref) == S_OK);
-        Require(info->GetImplTypeFlags(i, &flags) == S_OK);
+        FUZZ_REQUIRE(info->GetRefTypeOfImplType(i, &ref) == S_OK);
+        FUZZ_REQUIRE(info->GetImplTypeFlags(i, &flags) == S_OK);
         ITypeInfo* other = nullptr;
-        Require(info->GetRefTypeInfo(ref, &other) == S_OK && other != nullptr);
+        FUZZ_REQUIRE(info->GetRefTypeInfo(ref, &other) == S_OK && other != nullptr);
         other->Release();
     }
 
     ITypeInfo* same = nullptr;
-    Require(lib->GetTypeInfoOfGuid(attr->guid, &same) == S_OK && same != nullptr);
+    FUZZ_REQUIRE(lib->GetTypeInfoOfGuid(attr->guid, &same) == S_OK && same != nullptr);
     same->Release();
     ITypeLib* container = nullptr;
     UINT at = 0;
-    Require(info->GetContainingTypeLib(&container, &at) == S_OK && at == index);
+    FUZZ_REQUIRE(info->GetContainingTypeLib(&container, &at) == S_OK && at == index);
     container->Release();
     info->ReleaseTypeAttr(attr);
     info->Release();
@@ -102,29 +98,30 @@ void ReadType(ITypeLib* lib, UINT index) {
 void ReadLibrary(const BYTE* data, size_t size) {
     TypeLibData decoded;
     const HRESULT hr = TypeLibFileDecode(data, size, &decoded);
-    Require(hr == S_OK || hr == TYPE_E_UNSUPFORMAT || hr == TYPE_E_INVDATAREAD);
+    FUZZ_REQUIRE(hr == S_OK || hr == TYPE_E_UNSUPFORMAT || hr == TYPE_E_INVDATAREAD);
     if (hr != S_OK)
         return;
     // What the reader accepts keeps every rule the writer enforces, and writes back unchanged.
     std::vector<BYTE> again;
-    Require(TypeLibFileEncode(decoded, &again) == S_OK);
-    Require(again.size() == size && std::memcmp(again.data(), data, size) == 0);
+    FUZZ_REQUIRE(TypeLibFileEncode(decoded, &again) == S_OK);
+    FUZZ_REQUIRE(again.size() == size && std::memcmp(again.data(), data, size) == 0);
 
     ITypeLib* lib = nullptr;
-    Require(LoadTypeLibFromMemory(data, static_cast<DWORD>(size), &lib) == S_OK && lib != nullptr);
+    FUZZ_REQUIRE(LoadTypeLibFromMemory(data, static_cast<DWORD>(size), &lib) == S_OK &&
+                 lib != nullptr);
     TLIBATTR* attr = nullptr;
-    Require(lib->GetLibAttr(&attr) == S_OK && attr != nullptr);
+    FUZZ_REQUIRE(lib->GetLibAttr(&attr) == S_OK && attr != nullptr);
     lib->ReleaseTLibAttr(attr);
     const UINT count = lib->GetTypeInfoCount();
     for (INT i = -1; i < static_cast<INT>(count); ++i) {
         BSTR name = nullptr;
-        Require(lib->GetDocumentation(i, &name, nullptr, nullptr, nullptr) == S_OK);
+        FUZZ_REQUIRE(lib->GetDocumentation(i, &name, nullptr, nullptr, nullptr) == S_OK);
         SysFreeString(name);
     }
     for (UINT i = 0; i < count; ++i)
         ReadType(lib, i);
     ITypeInfo* none = nullptr;
-    Require(lib->GetTypeInfo(count, &none) == TYPE_E_ELEMENTNOTFOUND && none == nullptr);
+    FUZZ_REQUIRE(lib->GetTypeInfo(count, &none) == TYPE_E_ELEMENTNOTFOUND && none == nullptr);
     lib->Release();
 }
 
