@@ -1,0 +1,29 @@
+// The identifiers of OLETEST.OCX, the framework-built control module of the tests, read by its
+// C++ code, its resource script and its type-library source alike.
+#pragma once
+
+#define OLETEST_LIBID_TEXT "D7E88143-A2F8-4369-AC21-FDB2F1D13CF1"
+#define OLETEST_CLSID_TEXT "25A882FF-1FCF-4116-86D3-576A22DFFF5F"
+#define OLETEST_PAGE_CLSID_TEXT "C8DBA877-B8C4-4449-9084-78DCC752CD36"
+#define OLETEST_DISPATCH_IID_TEXT "ECFF6D4B-30A1-46A0-8E4E-85F81FF7BC22"
+#define OLETEST_EVENTS_IID_TEXT "77EC8FC5-5378-44E3-95B2-6B8E07C2A97C"
+// A class nobody registers.
+#define OLETEST_UNKNOWN_CLSID_TEXT "FC7EDE73-789B-423C-8DFE-C83C899C51D0"
+
+#define OLETEST_PROGID "OleTest.TestCtrl.1"
+
+#define IDS_OLETEST_CTRL 1
+#define IDS_OLETEST_PAGE 2
+#define IDB_OLETEST_TOOLBOX 1
+#define IDD_OLETEST_PAGE 200
+#define IDS_OLETEST_PAGE_CAPTION 200
+#define IDC_OLETEST_STATIC (-1)
+
+// The dispatch ids follow the control's dispatch map.
+#define DISPID_OLETEST_TEXT 1
+#define DISPID_OLETEST_NUMBER 2
+#define DISPID_OLETEST_PORT 3
+#define DISPID_OLETEST_JOIN 4
+#define DISPID_OLETEST_RESET 5
+
+#define OLETEST_MISC_STATUS 0x20191
