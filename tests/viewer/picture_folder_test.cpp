@@ -1,0 +1,139 @@
+#include "viewer/picture_folder.h"
+
+#include "platform/gdi/png_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// 2 June 2024, 03:04:05 in the local time zone.
+std::time_t fixed_time() {
+    std::tm local{};
+    local.tm_year = 124;
+    local.tm_mon = 5;
+    local.tm_mday = 2;
+    local.tm_hour = 3;
+    local.tm_min = 4;
+    local.tm_sec = 5;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Sets or clears an environment variable for the length of a test.
+class ScopedSetting {
+public:
+    ScopedSetting(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedSetting() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class PictureFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "viewerpics-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        pixels.assign(size_t(4 * 3), 0x00102030u);
+        pixels[0] = 0x00FF0000u;
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    Surface surface() { return Surface{pixels.data(), 4, 3, 4}; }
+
+    fs::path root;
+    std::vector<uint32_t> pixels;
+};
+
+TEST_F(PictureFolderTest, TheFolderComesFromTheFirstSettingGiven) {
+    using Setting = std::optional<std::string>;
+    const struct {
+        Setting pictures, xdg, home;
+        std::string folder;
+    } cases[] = {
+        {"/p/mine", "/x/pics", "/home/u", "/p/mine"},
+        {"", "/x/pics", "/home/u", "/x/pics"},
+        {std::nullopt, "/x/pics", "/home/u", "/x/pics"},
+        {std::nullopt, std::nullopt, "/home/u", "/home/u/Pictures"},
+        {"", "", "/home/u", "/home/u/Pictures"},
+        {"relative/pics", std::nullopt, "/home/u", "relative/pics"},
+        {std::nullopt, std::nullopt, std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        ScopedSetting pictures("NALVWEB_PICTURES", c.pictures);
+        ScopedSetting xdg("XDG_PICTURES_DIR", c.xdg);
+        ScopedSetting home("HOME", c.home);
+        EXPECT_EQ(PictureFolder::from_environment().folder().string(), c.folder);
+    }
+}
+
+TEST_F(PictureFolderTest, WritesAPngIntoAFolderItCreates) {
+    const PictureFolder folder(root / "new" / "deeper");
+    const fs::path file = folder.write_png("capture", surface(), fixed_time());
+    EXPECT_EQ(file, root / "new" / "deeper" / "capture-20240602-030405-1.png");
+    PngImage image;
+    ASSERT_TRUE(ReadPng(file.c_str(), &image));
+    EXPECT_EQ(image.width, 4);
+    EXPECT_EQ(image.height, 3);
+    EXPECT_EQ(image.pixels, pixels);
+}
+
+TEST_F(PictureFolderTest, NeverReplacesAFileThatIsThere) {
+    const PictureFolder folder(root);
+    std::ofstream(root / "save-20240602-030405-1.png") << "someone else's";
+    fs::create_directory(root / "save-20240602-030405-2.png");
+    const fs::path first = folder.write_png("save", surface(), fixed_time());
+    const fs::path second = folder.write_png("save", surface(), fixed_time());
+    EXPECT_EQ(first.filename(), "save-20240602-030405-3.png");
+    EXPECT_EQ(second.filename(), "save-20240602-030405-4.png");
+    EXPECT_EQ(read_file(root / "save-20240602-030405-1.png"), "someone else's");
+    EXPECT_TRUE(fs::is_directory(root / "save-20240602-030405-2.png"));
+    // Each kind counts on its own.
+    EXPECT_EQ(folder.write_png("capture", surface(), fixed_time()).filename(),
+              "capture-20240602-030405-1.png");
+}
+
+TEST_F(PictureFolderTest, FailsWithoutAUsableFolder) {
+    std::ofstream(root / "plain-file") << "x";
+    const Surface empty{nullptr, 0, 0, 0};
+    EXPECT_TRUE(PictureFolder(fs::path()).write_png("capture", surface(), fixed_time()).empty());
+    EXPECT_TRUE(
+        PictureFolder(root / "plain-file").write_png("capture", surface(), fixed_time()).empty());
+    EXPECT_TRUE(PictureFolder(root / "plain-file" / "below")
+                    .write_png("capture", surface(), fixed_time())
+                    .empty());
+    // A picture that cannot be encoded leaves no empty file behind.
+    EXPECT_TRUE(PictureFolder(root / "pics").write_png("capture", empty, fixed_time()).empty());
+    EXPECT_TRUE(fs::is_empty(root / "pics"));
+}
+
+} // namespace
