@@ -97,8 +97,8 @@ void OleTest::SetUp() {
     m_folder = pattern;
     setenv("NALVWEB_REGISTRY", (m_folder + "/registry.reg").c_str(), 1);
     setenv("OLETEST_EXIT_LOG", (m_folder + "/exit.log").c_str(), 1);
-    const DisplayOptions headless{DISPLAY_HEADLESS, 0};
-    DisplayOpen(&headless);
+    const DisplayOptions display{m_displayKind, 0};
+    ASSERT_EQ(DisplayOpen(&display), m_displayKind);
     AfxEnableControlContainer();
 
     const std::string path = OleTestModulePath();

@@ -9,6 +9,7 @@
 #include "platform/com/object_safety.h"
 #include "platform/com/service_provider.h"
 #include "platform/com/web_browser.h"
+#include "platform/win/display.h"
 #include "tests/platform/afx/ole_module/ole_module_ids.h"
 #include "tests/platform/afx/ole_module/ole_probe.h"
 
@@ -107,6 +108,8 @@ protected:
     // Handles every message waiting for this thread.
     static void Pump();
 
+    // The display SetUp opens.
+    DisplayKind m_displayKind = DISPLAY_HEADLESS;
     std::string m_folder;
     OleTestProbe* m_probe = nullptr;
     // A visible top-level framework window to host controls in.
