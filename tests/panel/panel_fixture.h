@@ -1,0 +1,116 @@
+// Common ground of the panel tests: the real video viewer module registered in a registry file
+// of the test's own, a headless display, the control module's resources made current, a
+// parent window standing in for the control that records every WM_PANEL_EVENT, a panel view
+// that records what reaches its click routing, and helpers for pointer input and pixels.
+#pragma once
+
+#include "panel/nalv_view.h"
+#include "panel/panel_button_table.h"
+#include "platform/afx/afxwin.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+extern AFX_MODULE_STATE g_panelModuleState;
+
+// The viewer module file, as the registry names it.
+std::string ViewerModulePath();
+
+// The lines of the viewer's call log, oldest first; none when the file is missing.
+std::vector<std::string> ReadLines(const std::string& path);
+
+using Events = std::vector<std::pair<UINT, int>>;
+
+// Stands in for the control window: records every WM_PANEL_EVENT it handles, with the viewer's
+// call log as it stood at that moment.
+class CTestControlWnd : public CWnd {
+public:
+    struct Received {
+        UINT id;
+        int kind;
+        std::vector<std::string> viewerLog;
+    };
+    std::vector<Received> received;
+    std::string logPath;
+
+    Events EventsReceived() const;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+// A panel view that records every call of its click routing before handling it as usual, and
+// opens its buttons and background to the tests.
+class CProbeView : public CNALVView {
+public:
+    Events routed;
+
+    void OnButtonEvent(UINT nID, int nKind) override;
+    CSkinButton& Button(int nIndex) { return ButtonAt(nIndex); }
+    HWND ClockWindow() const { return m_clock.m_hWnd; }
+    HWND NavPanelWindow() const { return m_navPanel.m_hWnd; }
+};
+
+// A bitmap's pixels as the display holds them (0x00RRGGBB, rows without padding).
+struct BitmapPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+
+    static BitmapPixels Of(HBITMAP hBitmap);
+    // A bitmap resource of the control module, loaded and released again.
+    static BitmapPixels OfResource(WORD id);
+    DWORD At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+class PanelTest : public ::testing::Test {
+protected:
+    // Where the pointer rests between clicks: panel background, away from every child.
+    static constexpr POINT kRestPoint{724, 200};
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates view's window as the control does: no class, no title, a visible child at
+    // (0, 0)-(929, 576) of the parent with the first pane's identifier and a context naming
+    // the view's class. The view then belongs to its window; on failure it is still the
+    // caller's.
+    BOOL CreateView(CNALVView* view);
+
+    // Handles every message waiting for this thread: posted ones, input, paints and due timers.
+    static void Pump();
+    // Keeps handling messages for about ms milliseconds, so timers come due.
+    static void PumpFor(int ms);
+    static POINT ScreenPoint(HWND hWnd, int x, int y);
+    // Scripted pointer input at a client point of the window, then the messages that follow.
+    static void MoveTo(HWND hWnd, int x, int y);
+    static void Press(HWND hWnd, int x, int y);
+    static void Release(HWND hWnd, int x, int y);
+    // Moves onto the point, presses and releases there, and moves back to the rest point.
+    void Click(HWND hWnd, int x, int y);
+    // The colour the display shows at a client point (0x00RRGGBB), or 0xFFFFFFFF outside.
+    static DWORD Pixel(HWND hWnd, int x, int y);
+    // Success when the window shows, from its client point (x, y) on, the rectangle rcSource
+    // (pixels) of the bitmap, pixel for pixel.
+    static ::testing::AssertionResult
+    ShowsBitmapRect(HWND hWnd, int x, int y, const BitmapPixels& bitmap, const RECT& rcSource);
+
+    std::vector<std::string> ViewerLog() const { return ReadLines(m_logPath); }
+
+    std::string m_folder;
+    std::string m_logPath;
+    CTestControlWnd m_control;
+};
+
+// The panel rectangle of a window that is a child of the view.
+CRect RectInView(HWND hView, HWND hChild);
+
+// A source rectangle in strip units, in pixels.
+inline RECT StripPixelsOf(const RECT& units) {
+    return RECT{PANEL_FACE_UNIT * units.left, PANEL_FACE_UNIT * units.top,
+                PANEL_FACE_UNIT * units.right, PANEL_FACE_UNIT * units.bottom};
+}
