@@ -3,8 +3,8 @@
 //   the version (when the control exchanges one, as it does first): u32
 //   a 32-bit integer property: i32
 //   a text property: u32 length in bytes, then that much UTF-8, without a terminator
-// Reading checks every length against what is left of the stream's data and against
-// STREAM_PROP_MAX_TEXT, so damaged data fails instead of being half read.
+// Reading refuses a text longer than STREAM_PROP_MAX_TEXT and any value the stream ends inside
+// of, so damaged data fails instead of being half read.
 #pragma once
 
 #include "platform/afx/cprop_exchange.h"

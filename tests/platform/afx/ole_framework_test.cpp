@@ -132,4 +132,51 @@ TEST(OleFrameworkTest, VersionIsReadAsStoredAndWrittenAsLoadedOrConverted) {
     }
 }
 
+class CCountingApp : public CWinApp {
+public:
+    explicit CCountingApp(BOOL result) : m_result(result) {}
+    BOOL InitInstance() override {
+        ++inits;
+        state = AfxGetModuleState();
+        return m_result;
+    }
+    int ExitInstance() override {
+        ++exits;
+        return 0;
+    }
+    int inits = 0;
+    int exits = 0;
+    AFX_MODULE_STATE* state = nullptr;
+
+private:
+    BOOL m_result;
+};
+
+TEST(OleFrameworkTest, TheApplicationStartsOnceInItsStateAndAFailedStartRefusesClassObjects) {
+    for (BOOL result : {TRUE, FALSE}) {
+        AFX_MODULE_STATE module{"APP.DLL", nullptr, nullptr};
+        CCountingApp* app = nullptr;
+        {
+            AFX_MANAGE_STATE(&module);
+            app = new CCountingApp(result);
+        }
+        EXPECT_EQ(module.m_pCurrentWinApp, app);
+        EXPECT_TRUE(AfxWinModuleStart(&module));
+        EXPECT_FALSE(AfxWinModuleStart(&module)) << "once only";
+        EXPECT_EQ(app->inits, 1);
+        EXPECT_EQ(app->state, &module);
+        {
+            AFX_MANAGE_STATE(&module);
+            void* object = nullptr;
+            EXPECT_EQ(AfxDllGetClassObject(kTestCtrlClsid, IID_IClassFactory, &object),
+                      result ? CLASS_E_CLASSNOTAVAILABLE : E_UNEXPECTED);
+        }
+        AfxWinModuleEnd(&module);
+        AfxWinModuleEnd(&module);
+        EXPECT_EQ(app->exits, 1);
+        delete app;
+        EXPECT_EQ(module.m_pCurrentWinApp, nullptr);
+    }
+}
+
 } // namespace
