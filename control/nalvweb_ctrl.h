@@ -1,0 +1,129 @@
+// CNALVWEBCtrl: the control a web page embeds. It keeps and persists the seven connection
+// properties, settles the DVR and proxy addresses when its window is made, creates the panel
+// view, hands the settings to the video viewer and runs the command worker that turns the
+// panel's keys into DVR requests.
+#pragma once
+
+#include "command/command_worker.h"
+#include "control/viewer_call_relay.h"
+#include "platform/afx/afxctl.h"
+#include "platform/com/object_safety.h"
+#include "platform/com/web_browser.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CNALVView;
+
+class CNALVWEBCtrl : public COleControl, public CommandWorkerOwner {
+    DECLARE_DYNCREATE(CNALVWEBCtrl)
+    DECLARE_OLECREATE_EX(CNALVWEBCtrl)
+    DECLARE_OLETYPELIB(CNALVWEBCtrl)
+    DECLARE_PROPPAGEIDS(CNALVWEBCtrl)
+    DECLARE_OLECTLTYPE(CNALVWEBCtrl)
+
+public:
+    CNALVWEBCtrl();
+
+    void DoPropExchange(CPropExchange* pPX) override;
+    void OnResetState() override;
+    void OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid) override;
+
+    // What the command worker reads and calls (command_worker_owner.h); the settings are
+    // copied or assigned under settingsLock and nothing else happens while it is held.
+    std::string GetIpAddr() override;
+    std::string GetUserID() override;
+    std::string GetUserPWD() override;
+    std::string GetIpAddrProxy() override;
+    int32_t GetHttpPort() override;
+    int32_t GetHttpPortProxy() override;
+    int32_t GetSvrID() override;
+    char* GetReplyBuffer() override;
+    bool CallViewerMethod(long dispid) override;
+    void CancelViewerCall() override;
+    void RefreshServerAddress() override;
+    void OnWorkerAbandoned() override;
+    void OnAbandonedWorkerEnded() override;
+
+protected:
+    ~CNALVWEBCtrl() override;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Destroys the window and lets go of the container's objects on the user-interface thread;
+    // the object itself is deleted now, or by the last abandoned worker as it ends.
+    void OnFinalRelease() override;
+
+    // 0 once the panel runs and the worker is started; -1 when the framework, the reply
+    // buffer, the panel view, the worker record or the worker's start failed.
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnDestroy();
+    void OnMove(int x, int y);
+    // The worker's viewer call, made on this thread: 1 once the viewer method completed, else 0.
+    LRESULT OnViewerCall(WPARAM wParam, LPARAM lParam);
+
+    CString GetStrIpAddr();
+    void SetStrIpAddr(LPCSTR lpszNewValue);
+    LONG GetIHttpPort();
+    void SetIHttpPort(LONG nNewValue);
+    LONG GetIHttpPortProxy();
+    void SetIHttpPortProxy(LONG nNewValue);
+    CString GetStrIpAddrProxy();
+    void SetStrIpAddrProxy(LPCSTR lpszNewValue);
+    CString GetStrUserID();
+    void SetStrUserID(LPCSTR lpszNewValue);
+    CString GetStrUserPWD();
+    void SetStrUserPWD(LPCSTR lpszNewValue);
+    LONG GetISvrID();
+    void SetISvrID(LONG nNewValue);
+    void AboutBox();
+
+    DECLARE_MESSAGE_MAP()
+    DECLARE_DISPATCH_MAP()
+    DECLARE_EVENT_MAP()
+    DECLARE_INTERFACE_MAP()
+
+    char* pReplyBuffer;
+    IWebBrowser2* pWebBrowser;
+
+    BEGIN_INTERFACE_PART(ObjSafe, IObjectSafety)
+    HRESULT GetInterfaceSafetyOptions(REFIID riid, DWORD* pdwSupportedOptions,
+                                      DWORD* pdwEnabledOptions) override;
+    HRESULT SetInterfaceSafetyOptions(REFIID riid, DWORD dwOptionSetMask,
+                                      DWORD dwEnabledOptions) override;
+    END_INTERFACE_PART(ObjSafe)
+
+    CString strIpAddr;
+    LONG iHttpPort;
+    LONG iHttpPortProxy;
+    CString strIpAddrProxy;
+    CString strUserID;
+    CString strUserPWD;
+    LONG iSvrID;
+    CommandWorker* pWorker;
+    CNALVView* pPanelView;
+    CString strHostName;
+
+private:
+    // Start-up steps of OnCreate: the DVR address and the proxy address (only with a browser),
+    // the panel view (nonzero when made) and the viewer's seven properties.
+    void SettleServerAddress();
+    void SettleProxyAddress();
+    BOOL CreatePanelView();
+    void FeedViewer();
+    // Releases the browser and the client site, which belong to the user-interface thread.
+    void ReleaseContainerObjects();
+
+    // Guards the connection settings and pReplyBuffer between the user-interface thread and
+    // the worker thread.
+    std::mutex settingsLock;
+    CViewerCallRelay viewerCall;
+
+    // Workers whose stop gave up waiting still run and use this object and the reply buffers
+    // they were given; the buffers are released, and a deletion the container asked for is
+    // carried out, when the last of them ends.
+    std::mutex handOverLock;
+    int nAbandonedWorkers;
+    std::vector<char*> abandonedBuffers;
+    bool bDeleteWhenWorkersEnd;
+};
