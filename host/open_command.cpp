@@ -1,10 +1,35 @@
 #include "host/open_command.h"
 
+#include "host/host_error.h"
+#include "host/page_parser.h"
+#include "host/page_session.h"
+#include "host/page_source.h"
+#include "host/script_reader.h"
+#include "platform/win/display.h"
+
 #include <iostream>
 
-// Opening a page needs the control module, the framework's control classes and the viewer,
-// which this build does not have yet; saying so is better than a window that pretends.
 int run_open(const OpenOptions& options) {
-    std::cerr << "nalvweb: open is not available in this build\n";
-    return 2;
+    try {
+        SessionOptions session;
+        // A broken script is found before anything is fetched or shown.
+        if (!options.script.empty()) {
+            session.script = read_script(options.script, std::cin);
+            session.script_source = options.script == "-" ? "<stdin>" : options.script;
+        }
+        session.screenshot = options.screenshot;
+        const LoadedPage page = load_page(options.page);
+        const PageObject object = parse_page(page.html);
+
+        const DisplayOptions display{options.headless ? DISPLAY_HEADLESS : DISPLAY_AUTO,
+                                     options.zoom};
+        DisplayOpen(&display);
+        const int exit_code = run_page_session(page, object, session, std::cerr);
+        DisplayClose();
+        return exit_code;
+    } catch (const HostError& error) {
+        std::cerr << "nalvweb: " << error.what() << '\n';
+        DisplayClose();
+        return 1;
+    }
 }

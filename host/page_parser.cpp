@@ -104,6 +104,37 @@ std::vector<ObjectParam> params_of(const GumboNode* object) {
     return params;
 }
 
+// The text of the first <title> in tree order, as a browser shows it in its title bar.
+std::string title_of(const GumboNode* root) {
+    std::vector<const GumboNode*> pending{root};
+    while (!pending.empty()) {
+        const GumboNode* node = pending.back();
+        pending.pop_back();
+        if (node->type != GUMBO_NODE_ELEMENT)
+            continue;
+        const GumboVector& children = node->v.element.children;
+        if (is_html_element(node, GUMBO_TAG_TITLE)) {
+            std::string text;
+            for (unsigned i = 0; i < children.length; ++i) {
+                const auto* child = static_cast<const GumboNode*>(children.data[i]);
+                if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE)
+                    text += child->v.text.text;
+            }
+            std::string collapsed;
+            for (char c : trim(text)) {
+                if (!ascii_space(c))
+                    collapsed += c;
+                else if (collapsed.back() != ' ')
+                    collapsed += ' ';
+            }
+            return collapsed;
+        }
+        for (unsigned i = children.length; i > 0; --i)
+            pending.push_back(static_cast<const GumboNode*>(children.data[i - 1]));
+    }
+    return {};
+}
+
 // Tree order, walked with a stack of its own so that depth costs memory, not the call stack.
 // Template contents are not part of the document, so an object there is never created.
 const GumboNode* first_usable_object(const GumboNode* root) {
@@ -149,6 +180,7 @@ PageObject parse_page(std::string_view html) {
         throw HostError("the page's <object> does not end within its first " + window);
 
     PageObject result;
+    result.title = title_of(tree.root());
     result.clsid = *class_id(object);
     result.width = dimension(attribute(object, "width")).value_or(kDefaultObjectWidth);
     result.height = dimension(attribute(object, "height")).value_or(kDefaultObjectHeight);

@@ -29,6 +29,9 @@ struct ObjectParam {
 };
 
 struct PageObject {
+    // The text of the document's <title>, its runs of blanks made one space and trimmed; empty
+    // when the page has none.
+    std::string title;
     CLSID clsid{};
     int width = kDefaultObjectWidth;
     int height = kDefaultObjectHeight;
@@ -37,6 +40,6 @@ struct PageObject {
 };
 
 // The first <object> in tree order whose classid is "clsid:" and a class id (either case,
-// braces or not). Throws HostError when there is none, or when it does not end within the
-// first kPageParseWindow bytes of a larger page.
+// braces or not), with the page's title. Throws HostError when there is none, or when it does not
+// end within the first kPageParseWindow bytes of a larger page.
 PageObject parse_page(std::string_view html);

@@ -1,5 +1,6 @@
 // The nalvweb command as a user runs it: a child process with its own registry file, its output
-// read back, and the registry then read the way the control reads it.
+// read back, and the registry then read the way the control reads it. The control the commands
+// embed and register here is the framework's test control module.
 #include "host/internet_settings.h"
 
 #include "net/proxy_setting.h"
@@ -8,22 +9,32 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
 
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 namespace {
@@ -56,15 +67,14 @@ protected:
         std::filesystem::remove_all(dir_);
     }
 
-    Outcome run(std::vector<std::string> args) {
-        const std::filesystem::path out = dir_ / "out.txt";
-        const std::filesystem::path err = dir_ / "err.txt";
+    // Starts nalvweb with args, its output going to files of the test's folder.
+    pid_t spawn(std::vector<std::string> args) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_file().c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_file().c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
         args.insert(args.begin(), NALVWEB_PATH);
         std::vector<char*> argv;
@@ -72,20 +82,49 @@ protected:
             argv.push_back(arg.data());
         argv.push_back(nullptr);
         pid_t pid = -1;
-        Outcome outcome;
         const int spawned =
             posix_spawn(&pid, NALVWEB_PATH, &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) {
             ADD_FAILURE() << "cannot start " << NALVWEB_PATH;
-            return outcome;
+            return -1;
         }
+        return pid;
+    }
+
+    // Waits for the child started by spawn, killing it after limit (a failure), and collects
+    // what it wrote.
+    Outcome finish(pid_t pid, std::chrono::seconds limit = std::chrono::seconds(30)) {
+        Outcome outcome;
+        if (pid < 0)
+            return outcome;
+        const auto deadline = std::chrono::steady_clock::now() + limit;
         int status = 0;
-        waitpid(pid, &status, 0);
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "nalvweb did not end in time";
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        outcome.out = slurp(out);
-        outcome.err = slurp(err);
+        outcome.out = slurp(out_file());
+        outcome.err = slurp(err_file());
         return outcome;
+    }
+
+    Outcome run(std::vector<std::string> args) { return finish(spawn(std::move(args))); }
+
+    std::filesystem::path out_file() const { return dir_ / "out.txt"; }
+    std::filesystem::path err_file() const { return dir_ / "err.txt"; }
+
+    // A file in the test's folder holding text; its path.
+    std::string write_file(const std::string& name, const std::string& text) const {
+        const std::filesystem::path path = dir_ / name;
+        std::ofstream(path) << text;
+        return path.string();
     }
 
     // The control's own reading: the "http=" entry when the proxy is on, else nothing.
@@ -184,20 +223,191 @@ TEST_F(NalvwebCommand, UnusableArgumentsExitWithTwo) {
     }
 }
 
-// Until the control module exists these commands must say that they cannot run, never succeed.
-TEST_F(NalvwebCommand, CommandsThatNeedTheControlSaySoForNow) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"open", "page.html", "--headless", "--zoom", "2", "--script", "-", "--screenshot",
-         "p.png"},
-        {"register", "NALVWEB.OCX"},
-        {"unregister", "NALVWEB.OCX"},
-        {"typelib", "NALVWEB.OCX"},
-        {"demo", "--headless"},
+constexpr char kOleTestClsid[] = "25A882FF-1FCF-4116-86D3-576A22DFFF5F";
+
+std::string ole_test_page(const std::string& params) {
+    return std::string("<html><head><title>Test page</title></head><body>"
+                       "<object classid=\"clsid:") +
+           kOleTestClsid + "\" width=\"300\" height=\"200\">" + params + "</object></body></html>";
+}
+
+// The text value of a registry key, or nothing when the key or the value is missing.
+std::optional<std::string> registry_text(const std::string& key_name) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key_name.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return std::nullopt;
+    char value[1024] = {};
+    DWORD size = sizeof value - 1;
+    const LSTATUS status =
+        RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS)
+        return std::nullopt;
+    return std::string(value);
+}
+
+// Width and height from a PNG file's header; zeros when it is not one.
+std::pair<int, int> png_size(const std::filesystem::path& path) {
+    const std::string bytes = slurp(path);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
+        return {0, 0};
+    auto number = [&](std::size_t at) {
+        int value = 0;
+        for (std::size_t i = at; i < at + 4; ++i)
+            value = value * 256 + static_cast<unsigned char>(bytes[i]);
+        return value;
     };
-    for (const std::vector<std::string>& args : cases) {
-        const Outcome outcome = run(args);
-        EXPECT_EQ(outcome.exit_code, 2) << args[0];
-        EXPECT_EQ(outcome.err, "nalvweb: " + args[0] + " is not available in this build\n");
+    return {number(16), number(20)};
+}
+
+std::size_t line_count(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST_F(NalvwebCommand, RegistersAndUnregistersAModuleUnderItsFullPath) {
+    const std::string full = std::filesystem::canonical(OLETEST_PATH).string();
+    const std::string server = std::string("CLSID\\{") + kOleTestClsid + "}\\InprocServer32";
+    // A relative name still puts the full path into the registry, since that is where the
+    // module will be loaded from later.
+    const Outcome registered = run({"register", std::filesystem::relative(OLETEST_PATH).string()});
+    EXPECT_EQ(registered.exit_code, 0) << registered.err;
+    EXPECT_EQ(registered.out, "DllRegisterServer of " + full + ": 0x00000000\n");
+    EXPECT_EQ(registry_text(server), full);
+
+    const Outcome unregistered = run({"unregister", OLETEST_PATH});
+    EXPECT_EQ(unregistered.exit_code, 0) << unregistered.err;
+    EXPECT_EQ(unregistered.out, "DllUnregisterServer of " + full + ": 0x00000000\n");
+    EXPECT_EQ(registry_text(server), std::nullopt);
+}
+
+TEST_F(NalvwebCommand, ModuleCommandsFailWithOneLine) {
+    const std::string missing = (dir_ / "MISSING.OCX").string();
+    const std::string text = write_file("notes.txt", "not a module\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string problem;
+    } cases[] = {
+        {{"register", missing}, "no module file " + missing},
+        {{"typelib", missing}, "no module file " + missing},
+        {{"register", text}, "0x800401f8 (CO_E_DLLNOTFOUND"},
+        {{"unregister", PLATFORM_PATH}, "0x8007007f (ERROR_PROC_NOT_FOUND"},
+        {{"typelib", PLATFORM_PATH}, "carries no type library that can be read: 0x80029c4a"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = run(c.args);
+        EXPECT_EQ(outcome.exit_code, 1) << c.args[1];
+        EXPECT_THAT(outcome.out, IsEmpty());
+        EXPECT_THAT(outcome.err, StartsWith("nalvweb: "));
+        EXPECT_THAT(outcome.err, HasSubstr(c.problem));
+        EXPECT_EQ(line_count(outcome.err), 1u) << outcome.err;
+    }
+}
+
+TEST_F(NalvwebCommand, ListsAModulesTypeLibrary) {
+    const Outcome listed = run({"typelib", OLETEST_PATH});
+    EXPECT_EQ(listed.exit_code, 0) << listed.err;
+    EXPECT_EQ(listed.out,
+              "library OleTestLib {D7E88143-A2F8-4369-AC21-FDB2F1D13CF1} version 1.0 lcid 0x0409 "
+              "[control]\n"
+              "  helpstring \"Framework test control module\"\n"
+              "  helpfile \"OLETEST.hlp\"\n"
+              "  dispinterface _DOleTest {ECFF6D4B-30A1-46A0-8E4E-85F81FF7BC22} "
+              "[hidden, dispatchable]\n"
+              "    helpstring \"Dispatch interface of the test control\"\n"
+              "    property 1 Text: BSTR\n"
+              "    property 2 Number: long\n"
+              "    property 3 Port: long\n"
+              "    method 4 Join(BSTR prefix, long count): BSTR\n"
+              "    method 5 Reset(): void\n"
+              "    method -552 AboutBox(): void\n"
+              "  dispinterface _DOleTestEvents {77EC8FC5-5378-44E3-95B2-6B8E07C2A97C} "
+              "[dispatchable]\n"
+              "    helpstring \"Event interface of the test control\"\n"
+              "    (no properties, no methods)\n"
+              "  coclass OleTest {25A882FF-1FCF-4116-86D3-576A22DFFF5F} [cancreate, control]\n"
+              "    helpstring \"Test control\"\n"
+              "    interface _DOleTest [default]\n"
+              "    interface _DOleTestEvents [default, source]\n");
+}
+
+// A loopback port that nothing listens on.
+int closed_port() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+TEST_F(NalvwebCommand, OpenFailsWithOneLineForAPageItCannotShow) {
+    const std::string no_object = write_file("plain.html", "<p>no control here</p>");
+    const std::string unregistered = write_file("control.html", ole_test_page(""));
+    const struct {
+        std::string page;
+        std::string problem;
+    } cases[] = {
+        {no_object, "the page has no <object>"},
+        {unregistered, std::string("{") + kOleTestClsid + "} is not registered"},
+        {(dir_ / "missing.html").string(), "cannot read"},
+        {"http://127.0.0.1:" + std::to_string(closed_port()) + "/", "cannot fetch"},
+        {"http://admin:topsecret@dvr.invalid/", "cannot fetch http://admin:***@dvr.invalid/"},
+        {"ftp://dvr.invalid/", "only http:// and file:// pages"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = run({"open", c.page, "--headless"});
+        EXPECT_EQ(outcome.exit_code, 1) << c.page;
+        EXPECT_THAT(outcome.err, StartsWith("nalvweb: "));
+        EXPECT_THAT(outcome.err, HasSubstr(c.problem));
+        EXPECT_EQ(line_count(outcome.err), 1u) << outcome.err;
+        EXPECT_THAT(outcome.err, Not(HasSubstr("topsecret")));
+    }
+}
+
+TEST_F(NalvwebCommand, OpenRunsTheScriptAgainstTheControlAndEnds) {
+    ASSERT_EQ(run({"register", OLETEST_PATH}).exit_code, 0);
+    const std::string page = write_file(
+        "control.html",
+        ole_test_page("<param name=\"TEXT\" value=\"page\"><param name=\"number\" value=\"x\">"));
+    const std::filesystem::path during = dir_ / "during.png";
+    const std::filesystem::path after = dir_ / "after.png";
+    const std::string script = write_file("run.script", "set Text scripted\n"
+                                                        "call Reset\n"
+                                                        "call Nope\n"
+                                                        "click 999\n"
+                                                        "screenshot " +
+                                                            during.string() + "\n");
+    const Outcome outcome =
+        run({"open", page, "--headless", "--script", script, "--screenshot", after.string()});
+    EXPECT_EQ(outcome.exit_code, 0);
+    EXPECT_THAT(outcome.err, HasSubstr("cannot take <param> Number: 0x80020005"));
+    EXPECT_THAT(outcome.err, HasSubstr("run.script:3: call Nope: 0x80020006"));
+    EXPECT_THAT(outcome.err,
+                HasSubstr("run.script:4: click 999: no window has this identifier; skipped"));
+    EXPECT_EQ(line_count(outcome.err), 3u) << outcome.err;
+    EXPECT_EQ(png_size(during), std::make_pair(300, 200));
+    EXPECT_EQ(png_size(after), std::make_pair(300, 200));
+}
+
+TEST_F(NalvwebCommand, ASignalClosesTheWindowAndTheControlGoesProperly) {
+    ASSERT_EQ(run({"register", OLETEST_PATH}).exit_code, 0);
+    const std::string page = write_file("control.html", ole_test_page(""));
+    for (const int signal : {SIGINT, SIGTERM}) {
+        const std::filesystem::path ready = dir_ / ("ready" + std::to_string(signal) + ".png");
+        const std::string script =
+            write_file("long.script", "screenshot " + ready.string() + "\nwait 60000\n");
+        const pid_t pid = spawn({"open", page, "--headless", "--script", script});
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!std::filesystem::exists(ready) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(std::filesystem::exists(ready)) << "the control never came up";
+        kill(pid, signal);
+        const Outcome outcome = finish(pid, std::chrono::seconds(10));
+        EXPECT_EQ(outcome.exit_code, 128 + signal);
+        EXPECT_THAT(outcome.err, IsEmpty());
     }
 }
 

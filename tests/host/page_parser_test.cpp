@@ -108,6 +108,23 @@ TEST(PageParser, KeepsTheObjectsOwnNamedParamsInOrder) {
                                        ObjectParam{"strUserPWD", "a&b \"c\" A"}));
 }
 
+TEST(PageParser, TakesTheTitleAsABrowserShowsIt) {
+    const std::string object = object_tag("classid=\"clsid:" + kId + "\"");
+    const struct {
+        std::string html;
+        std::string title;
+    } cases[] = {
+        {"<title>NALVWEB</title>" + object, "NALVWEB"},
+        {"<html><head><title>\n  Front \t panel\n of  DVR  </title></head><body>" + object,
+         "Front panel of DVR"},
+        {"<title>A &amp; B</title><title>second</title>" + object, "A & B"},
+        {"<title>   </title>" + object, ""},
+        {object, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parse_page(c.html).title, c.title) << c.html;
+}
+
 struct RefusedCase {
     const char* what;
     std::string html;
