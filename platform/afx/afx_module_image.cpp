@@ -48,7 +48,6 @@ void AfxBindModuleImage(AFX_MODULE_STATE* state) {
     const void* base = ImageBaseOf(state);
     if (base == nullptr)
         return;
-    state->m_pImageBase = base;
     Bindings& all = TheBindings();
     std::lock_guard<std::mutex> guard(all.lock);
     for (Binding& binding : all.list) {

@@ -17,6 +17,7 @@
 #include "platform/com/view_object.h"
 
 using LPMSG = MSG*;
+using LPOLECLIENTSITE = IOleClientSite*;
 
 // The string id that names the properties verb in a control's verb map.
 constexpr UINT AFX_IDS_VERB_PROPERTIES = 0xF1E1;

@@ -10,6 +10,8 @@
 
 class CCmdTarget;
 
+using LPTYPELIB = ITypeLib*;
+
 class CTypeLibCache {
 public:
     CTypeLibCache() = default;

@@ -1,6 +1,7 @@
 // CWnd: the framework's window object. It is attached to its window while the window is being
 // created, so every message from WM_NCCREATE on reaches its message map; what the map does not
-// handle goes to the procedure the window had before, as its default processing.
+// handle goes to the procedure the window had before, as its default processing. A CWnd can also
+// host a control in place of a window of its own (CreateControl) and call it by dispatch id.
 #pragma once
 
 #include "platform/afx/afx_dispatch_args.h"

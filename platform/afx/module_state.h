@@ -30,9 +30,8 @@ struct AFX_MODULE_STATE {
     std::atomic<LONG> m_nLockCount{0};
     // Set by AfxEnableControlContainer: the module's windows may host controls.
     std::atomic<bool> m_bOccEnabled{false};
-    // The loaded image whose static objects belong to this state, once it is bound to it.
-    const void* m_pImageBase = nullptr;
-    // 0 until the application's InitInstance ran, then 1 when it succeeded and -1 when not.
+    // How far the application's start has come: not yet, under way, succeeded, failed, or
+    // ended again (cwin_app.cpp).
     std::atomic<int> m_nInitState{0};
 };
 
