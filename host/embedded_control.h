@@ -36,6 +36,9 @@ public:
     // The control's window while it is active, else null.
     HWND window() const;
 
+    // The control's automation interface, without a reference; null when it has none.
+    IDispatch* dispatch() const { return dispatch_.get(); }
+
     // Puts property name (found with GetIDsOfNames) to value as text, which the control
     // converts to the property's type: S_OK, or the failure of the look-up or of the put.
     HRESULT put_property(const std::string& name, const std::string& value);
