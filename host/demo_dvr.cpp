@@ -31,9 +31,11 @@ DvrServerOptions options_for(const DemoAccount& account, std::ostream* echo) {
 
 DemoAccount make_demo_account() {
     // Every draw comes straight from the device: the password guards the simulator's keys for
-    // as long as the demo runs, so it must not be guessable from an earlier one.
+    // as long as the demo runs, so it must not be guessable from an earlier one. The control
+    // takes at most 11 characters of a user or password from an address, so both stay within
+    // that; 11 of 62 letters and digits still give 65 bits.
     std::random_device source;
-    return {"demo-" + random_text(source, 6), random_text(source, 20)};
+    return {"demo-" + random_text(source, 6), random_text(source, kDemoPasswordLength)};
 }
 
 DemoDvr::DemoDvr(std::ostream* echo)

@@ -5,6 +5,7 @@
 
 #include "dvrsim/dvr_server.h"
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 
@@ -13,8 +14,11 @@ struct DemoAccount {
     std::string password;
 };
 
+// The longest user or password the control takes from an address.
+inline constexpr std::size_t kDemoPasswordLength = 11;
+
 // A fresh account from std::random_device: "demo-" and six letters or digits, and a password
-// of twenty. Both use only characters that an address carries without escapes.
+// of kDemoPasswordLength. Both use only characters that an address carries without escapes.
 DemoAccount make_demo_account();
 
 class DemoDvr {

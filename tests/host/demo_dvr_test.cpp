@@ -46,7 +46,8 @@ TEST(DemoDvr, AccountsAreFreshAndNeedNoEscapes) {
     for (const DemoAccount& account : {first, second}) {
         EXPECT_EQ(account.user.substr(0, 5), "demo-");
         EXPECT_EQ(account.user.size(), 11u);
-        EXPECT_EQ(account.password.size(), 20u);
+        // The control drops an address whose user or password is longer than 11 characters.
+        EXPECT_EQ(account.password.size(), 11u);
         EXPECT_TRUE(unreserved(account.user) && unreserved(account.password));
     }
 }
