@@ -572,8 +572,11 @@ void CNALVWEBCtrl::RefreshServerAddress() {
 }
 
 // On the user-interface thread, inside the OnDestroy that stops the worker: the reply buffer
-// now belongs to the still running thread.
+// now belongs to the still running thread. The thread runs this module's code to its very end,
+// after its last call into this object, and nothing could tell the loader when it has left it;
+// so the module is kept loaded from now on rather than unloaded under it.
 void CNALVWEBCtrl::OnWorkerAbandoned() {
+    AfxOleLockApp(m_pModuleState);
     char* buffer;
     {
         std::lock_guard<std::mutex> hold(settingsLock);
