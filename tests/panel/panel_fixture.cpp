@@ -45,25 +45,6 @@ void CProbeView::OnButtonEvent(UINT nID, int nKind) {
     CNALVView::OnButtonEvent(nID, nKind);
 }
 
-BitmapPixels BitmapPixels::Of(HBITMAP hBitmap) {
-    BitmapPixels result;
-    BITMAP info{};
-    if (GetObjectA(hBitmap, sizeof info, &info) == 0)
-        return result;
-    result.width = info.bmWidth;
-    result.height = info.bmHeight;
-    result.pixels.resize(size_t(info.bmWidth) * size_t(info.bmHeight));
-    GetBitmapBits(hBitmap, static_cast<LONG>(result.pixels.size() * 4), result.pixels.data());
-    return result;
-}
-
-BitmapPixels BitmapPixels::OfResource(WORD id) {
-    const HBITMAP hBitmap = LoadBitmapA(NalvwebResourceInstance(), MAKEINTRESOURCEA(id));
-    BitmapPixels result = Of(hBitmap);
-    DeleteObject(hBitmap);
-    return result;
-}
-
 void PanelTest::SetUp() {
     std::string pattern = (std::filesystem::temp_directory_path() / "nalvpanel-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -108,76 +89,11 @@ BOOL PanelTest::CreateView(CNALVView* view) {
     return created;
 }
 
-void PanelTest::Pump() {
-    MSG msg;
-    // Bounded, so a window that keeps asking for paints fails the test instead of hanging it.
-    for (int i = 0; i < 10000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
-void PanelTest::PumpFor(int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        Pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    Pump();
-}
-
-POINT PanelTest::ScreenPoint(HWND hWnd, int x, int y) {
-    POINT point{x, y};
-    ClientToScreen(hWnd, &point);
-    return point;
-}
-
-void PanelTest::MoveTo(HWND hWnd, int x, int y) {
-    DisplayMouseMove(ScreenPoint(hWnd, x, y));
-    Pump();
-}
-
-void PanelTest::Press(HWND hWnd, int x, int y) {
-    DisplayMouseDown(ScreenPoint(hWnd, x, y));
-    Pump();
-}
-
-void PanelTest::Release(HWND hWnd, int x, int y) {
-    DisplayMouseUp(ScreenPoint(hWnd, x, y));
-    Pump();
-}
-
 void PanelTest::Click(HWND hWnd, int x, int y) {
     MoveTo(hWnd, x, y);
     Press(hWnd, x, y);
     Release(hWnd, x, y);
     MoveTo(m_control.m_hWnd, kRestPoint.x, kRestPoint.y);
-}
-
-DWORD PanelTest::Pixel(HWND hWnd, int x, int y) {
-    DWORD pixel = 0xFFFFFFFFu;
-    DisplayReadPixel(hWnd, POINT{x, y}, &pixel);
-    return pixel;
-}
-
-::testing::AssertionResult PanelTest::ShowsBitmapRect(HWND hWnd, int x, int y,
-                                                      const BitmapPixels& bitmap,
-                                                      const RECT& rcSource) {
-    if (rcSource.right > bitmap.width || rcSource.bottom > bitmap.height)
-        return ::testing::AssertionFailure() << "the rectangle lies outside the bitmap";
-    for (int row = rcSource.top; row < rcSource.bottom; ++row) {
-        for (int column = rcSource.left; column < rcSource.right; ++column) {
-            const int shownX = x + column - rcSource.left;
-            const int shownY = y + row - rcSource.top;
-            const DWORD shown = Pixel(hWnd, shownX, shownY);
-            if (shown != bitmap.At(column, row))
-                return ::testing::AssertionFailure()
-                       << "(" << shownX << ", " << shownY << ") shows " << std::hex << shown
-                       << ", bitmap (" << std::dec << column << ", " << row << ") is " << std::hex
-                       << bitmap.At(column, row);
-        }
-    }
-    return ::testing::AssertionSuccess();
 }
 
 CRect RectInView(HWND hView, HWND hChild) {

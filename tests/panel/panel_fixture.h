@@ -8,6 +8,8 @@
 #include "panel/panel_button_table.h"
 #include "platform/afx/afxwin.h"
 
+#include "tests/support/display_test.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -55,19 +57,9 @@ public:
     HWND NavPanelWindow() const { return m_navPanel.m_hWnd; }
 };
 
-// A bitmap's pixels as the display holds them (0x00RRGGBB, rows without padding).
-struct BitmapPixels {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
+using nalvtest::BitmapPixels;
 
-    static BitmapPixels Of(HBITMAP hBitmap);
-    // A bitmap resource of the control module, loaded and released again.
-    static BitmapPixels OfResource(WORD id);
-    DWORD At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-};
-
-class PanelTest : public ::testing::Test {
+class PanelTest : public nalvtest::DisplayTest {
 protected:
     // Where the pointer rests between clicks: panel background, away from every child.
     static constexpr POINT kRestPoint{724, 200};
@@ -81,23 +73,8 @@ protected:
     // caller's.
     BOOL CreateView(CNALVView* view);
 
-    // Handles every message waiting for this thread: posted ones, input, paints and due timers.
-    static void Pump();
-    // Keeps handling messages for about ms milliseconds, so timers come due.
-    static void PumpFor(int ms);
-    static POINT ScreenPoint(HWND hWnd, int x, int y);
-    // Scripted pointer input at a client point of the window, then the messages that follow.
-    static void MoveTo(HWND hWnd, int x, int y);
-    static void Press(HWND hWnd, int x, int y);
-    static void Release(HWND hWnd, int x, int y);
     // Moves onto the point, presses and releases there, and moves back to the rest point.
     void Click(HWND hWnd, int x, int y);
-    // The colour the display shows at a client point (0x00RRGGBB), or 0xFFFFFFFF outside.
-    static DWORD Pixel(HWND hWnd, int x, int y);
-    // Success when the window shows, from its client point (x, y) on, the rectangle rcSource
-    // (pixels) of the bitmap, pixel for pixel.
-    static ::testing::AssertionResult
-    ShowsBitmapRect(HWND hWnd, int x, int y, const BitmapPixels& bitmap, const RECT& rcSource);
 
     std::vector<std::string> ViewerLog() const { return ReadLines(m_logPath); }
 

@@ -7,6 +7,8 @@
 #include "platform/win/display.h"
 #include "widgets/skin_button.h"
 
+#include "tests/support/display_test.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,17 +16,7 @@
 
 extern AFX_MODULE_STATE g_nalvwebModuleState;
 
-// A bitmap's pixels as the display holds them (0x00RRGGBB, rows without padding).
-struct BitmapPixels {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-
-    static BitmapPixels Of(HBITMAP hBitmap);
-    // A bitmap resource of the control module, loaded and released again.
-    static BitmapPixels OfResource(WORD id);
-    DWORD At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-};
+using nalvtest::BitmapPixels;
 
 // Records every callback a button makes; the log is its own context pointer.
 struct CallbackLog {
@@ -56,29 +48,13 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
-class WidgetTest : public ::testing::Test {
+class WidgetTest : public nalvtest::DisplayTest {
 protected:
     static constexpr int kFrameWidth = 640;
     static constexpr int kFrameHeight = 360;
 
     void SetUp() override;
     void TearDown() override;
-
-    // Handles every message waiting for this thread: posted ones, input, paints and due timers.
-    static void Pump();
-    // Keeps handling messages for about ms milliseconds, so timers come due.
-    static void PumpFor(int ms);
-    static POINT ScreenPoint(HWND hWnd, int x, int y);
-    // Scripted pointer input at a client point of the window, then the messages that follow.
-    static void MoveTo(HWND hWnd, int x, int y);
-    static void Press(HWND hWnd, int x, int y);
-    static void Release(HWND hWnd, int x, int y);
-    // The colour the display shows at a client point (0x00RRGGBB), or 0xFFFFFFFF outside.
-    static DWORD Pixel(HWND hWnd, int x, int y);
-    // Success when the window shows, from its client point (x, y) on, the rectangle rcSource
-    // (pixels) of the bitmap, pixel for pixel.
-    static ::testing::AssertionResult
-    ShowsBitmapRect(HWND hWnd, int x, int y, const BitmapPixels& bitmap, const RECT& rcSource);
 
     // Makes a button as its creators do: created, four faces cut from the strips at the source
     // rectangle (units of 4 pixels), its tooltip text set and active.

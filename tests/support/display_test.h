@@ -1,0 +1,45 @@
+// Common ground of the tests that drive windows on the headless display: pumping the message
+// loop, real pointer input at client points, and reading back what the display shows.
+#pragma once
+
+#include "platform/afx/afxwin.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace nalvtest {
+
+// A bitmap's pixels as the display holds them (0x00RRGGBB, rows without padding).
+struct BitmapPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+
+    static BitmapPixels Of(HBITMAP hBitmap);
+    // A bitmap resource of the current module, loaded and released again.
+    static BitmapPixels OfResource(WORD id);
+    DWORD At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+class DisplayTest : public ::testing::Test {
+protected:
+    // Handles every message waiting for this thread: posted ones, input, paints and due timers.
+    static void Pump();
+    // Keeps handling messages for about ms milliseconds, so timers come due.
+    static void PumpFor(int ms);
+    static POINT ScreenPoint(HWND hWnd, int x, int y);
+    // Scripted pointer input at a client point of the window, then the messages that follow.
+    static void MoveTo(HWND hWnd, int x, int y);
+    static void Press(HWND hWnd, int x, int y);
+    static void Release(HWND hWnd, int x, int y);
+    // The colour the display shows at a client point (0x00RRGGBB), or 0xFFFFFFFF outside.
+    static DWORD Pixel(HWND hWnd, int x, int y);
+    // Success when the window shows, from its client point (x, y) on, the rectangle rcSource
+    // (pixels) of the bitmap, pixel for pixel.
+    static ::testing::AssertionResult
+    ShowsBitmapRect(HWND hWnd, int x, int y, const BitmapPixels& bitmap, const RECT& rcSource);
+};
+
+} // namespace nalvtest
