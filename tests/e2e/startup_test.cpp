@@ -1,0 +1,94 @@
+// How the control settles its DVR at start-up on real pages: a page the DVR served gives its
+// host and port, a page from a file gives nothing and says nothing, and an address the page
+// typed that cannot be found is reported once. Also the About box of a headless run.
+#include "dvrsim/control_page.h"
+#include "dvrsim/dvr_server.h"
+#include "tests/e2e/e2e_fixture.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using e2e::contains;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr char kUser[] = "viewer";
+constexpr char kPassword[] = "Tr0ub4dor3x";
+
+class StartUp : public e2e::EndToEnd {
+protected:
+    void SetUp() override {
+        EndToEnd::SetUp();
+        forbid(kPassword);
+        ASSERT_TRUE(dvr_.start()) << dvr_.error();
+        register_modules();
+        click_script_ = write_file("click.script", "click 5000\nwait 800\n");
+    }
+
+    // The simulator's page with strIpAddr replaced, kept as a local file.
+    std::string page_file(const std::string& address) {
+        std::vector<PageParam> params = control_params(kUser, kPassword);
+        for (PageParam& param : params) {
+            if (param.name == "strIpAddr")
+                param.value = address;
+        }
+        return write_file("page.html", build_control_page(params));
+    }
+
+    std::string page_url() const {
+        return std::string("http://") + kUser + ":" + kPassword +
+               "@127.0.0.1:" + std::to_string(dvr_.port()) + "/";
+    }
+
+    DvrServer dvr_{DvrServerOptions{"127.0.0.1", 0, kUser, kPassword, nullptr}};
+    std::string click_script_;
+};
+
+TEST_F(StartUp, AnEmptyAddressOnAPageTheDvrServedTakesItsHostAndPort) {
+    const e2e::Outcome run = nalvweb({"open", page_url(), "--headless", "--script", click_script_});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_THAT(dvr_.keys(), ElementsAre(0xa1));
+    const std::vector<std::string> log = viewer_log();
+    EXPECT_THAT(log, Contains("put 2 127.0.0.1"));
+    EXPECT_THAT(log, Contains("put 3 " + std::to_string(dvr_.port())));
+    EXPECT_THAT(run.err, IsEmpty());
+}
+
+TEST_F(StartUp, APageFromAFileGivesNoAddressAndNoMessage) {
+    const std::string picture = (dir() / "file-page.png").string();
+    const e2e::Outcome run = nalvweb(
+        {"open", page_file(""), "--headless", "--script", click_script_, "--screenshot", picture});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_THAT(dvr_.keys(), IsEmpty());
+    EXPECT_THAT(viewer_log(), Contains("put 2 "));
+    EXPECT_THAT(run.err, IsEmpty());
+    EXPECT_EQ(e2e::png_size(picture), std::make_pair(929, 576)) << "the panel is still shown";
+}
+
+TEST_F(StartUp, ATypedAddressThatCannotBeFoundIsReportedOnce) {
+    const std::string picture = (dir() / "bad-address.png").string();
+    const e2e::Outcome run =
+        nalvweb({"open", page_file("http://dvr.invalid:81/index.html"), "--headless", "--script",
+                 click_script_, "--screenshot", picture});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    // The headless display answers the message box itself and says what it showed.
+    EXPECT_EQ(run.err, "NALVWEB: Bad URL format\n");
+    EXPECT_THAT(dvr_.keys(), IsEmpty());
+    EXPECT_EQ(e2e::png_size(picture), std::make_pair(929, 576));
+}
+
+TEST_F(StartUp, TheAboutBoxOfAHeadlessRunIsNamedAndClosedWithOk) {
+    const std::string script = write_file("about.script", "call AboutBox\nclick 5001\nwait 800\n");
+    const e2e::Outcome run = nalvweb({"open", page_url(), "--headless", "--script", script});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.err, "dialog: About NALVWEB Control\n");
+    EXPECT_THAT(dvr_.keys(), ElementsAre(0xa2)) << "the panel goes on after the dialog";
+}
+
+} // namespace
