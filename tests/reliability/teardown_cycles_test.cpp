@@ -1,0 +1,73 @@
+// The control made and destroyed a hundred times, now and then while a request hangs on a silent
+// DVR or while the worker waits for 1 Select's viewer call: every stop ends its worker within
+// the stop's bound and nothing of the control is left behind.
+#include "panel/panel_event.h"
+#include "tests/control/control_fixture.h"
+#include "tests/support/scripted_peer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+
+namespace ctltest {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr int kCycles = 100;
+
+class TeardownCycles : public ControlTest {};
+
+TEST_F(TeardownCycles, HundredControlsComeAndGoWithRequestsAndViewerCallsInFlight) {
+    const HRESULT unloadBefore = CanUnload();
+    nalvtest::ScriptedPeer peer(nalvtest::PeerScript::Silent());
+    RecordingBag params;
+    params.Set("strIpAddr", "127.0.0.1");
+    params.Set("iHttpPort", peer.port());
+    params.Set("strUserID", "admin");
+    params.Set("strUserPWD", "1234");
+
+    milliseconds longest{0};
+    milliseconds total{0};
+    size_t requests = 0;
+    for (int cycle = 0; cycle < kCycles; ++cycle) {
+        EmbeddedControl control("http://127.0.0.9/index.html");
+        ASSERT_EQ(control.Embed(params, m_frame.m_hWnd), S_OK) << "cycle " << cycle;
+        const HWND window = control.Window();
+        if (cycle % 3 == 1) {
+            // Camera 1's request reaches the peer, which never answers it.
+            SendMessageA(window, WM_PANEL_EVENT, 5000, 2);
+            SendMessageA(window, WM_PANEL_EVENT, 5000, 3);
+            ASSERT_TRUE(PumpUntil([&] {
+                return peer.received_so_far(requests).find("\r\n\r\n") != std::string::npos;
+            })) << "cycle "
+                << cycle;
+            ++requests;
+        } else if (cycle % 3 == 2) {
+            // 1 Select: the worker asks this thread for method 17 and waits; the call stays
+            // unserved because nothing is pumped before the window goes.
+            SendMessageA(window, WM_PANEL_EVENT, 5040, 2);
+            SendMessageA(window, WM_PANEL_EVENT, 5040, 3);
+            Sleep(20);
+        }
+        const auto start = Clock::now();
+        control.Deactivate();
+        const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+        EXPECT_EQ(control.Window(), nullptr);
+        control.Release();
+        Pump();
+        longest = std::max(longest, took);
+        total += took;
+        // A stop that gave up would keep the module loaded from then on.
+        ASSERT_EQ(CanUnload(), unloadBefore) << "cycle " << cycle << " left something behind";
+    }
+    for (size_t i = 0; i < requests; ++i)
+        EXPECT_TRUE(peer.received(i, milliseconds(1000)).has_value()) << "connection " << i;
+    std::cout << "[teardown] " << kCycles << " cycles, " << requests
+              << " with a hanging request; stop longest " << longest.count() << " ms, mean "
+              << total.count() / kCycles << " ms\n";
+}
+
+} // namespace
+} // namespace ctltest
