@@ -31,6 +31,10 @@ int run_command_line(int argc, char** argv) {
                              "run the commands of this file, or of standard input for -");
     open_command->add_option("--screenshot", open.screenshot,
                              "write the panel's picture to this PNG file at the end");
+    open_command->footer(
+        "Runs until the window is closed, the script ends or SIGINT/SIGTERM arrives. Exit "
+        "status: 0; 1 when the page, its control or the screenshot fails; 2 for unusable "
+        "arguments; 128 + the signal's number after a signal.");
     open_command->callback([&] { run = [&] { return run_open(open); }; });
 
     std::string module;
