@@ -35,7 +35,21 @@ std::pair<int, int> png_size(const std::filesystem::path& path) {
     return {number(16), number(20)};
 }
 
+// In sanitizer builds the leak checker lists the suppressions it used on standard error at the
+// exit of every child; the children's output is compared exactly, so that list is turned off.
+namespace {
+
+void quiet_leak_report() {
+    const char* old = std::getenv("LSAN_OPTIONS");
+    std::string options = old != nullptr && *old != '\0' ? std::string(old) + ":" : "";
+    if (options.find("print_suppressions=") == std::string::npos)
+        setenv("LSAN_OPTIONS", (options + "print_suppressions=0").c_str(), 1);
+}
+
+} // namespace
+
 void EndToEnd::SetUp() {
+    quiet_leak_report();
     char folder[] = "/tmp/nalv-e2e-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     dir_ = folder;

@@ -52,6 +52,15 @@ std::string slurp(const std::filesystem::path& path) {
     return text.str();
 }
 
+// In sanitizer builds the leak checker lists the suppressions it used on standard error at the
+// exit of every child; the children's output is compared exactly, so that list is turned off.
+void quiet_leak_report() {
+    const char* old = std::getenv("LSAN_OPTIONS");
+    std::string options = old != nullptr && *old != '\0' ? std::string(old) + ":" : "";
+    if (options.find("print_suppressions=") == std::string::npos)
+        setenv("LSAN_OPTIONS", (options + "print_suppressions=0").c_str(), 1);
+}
+
 class NalvwebCommand : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -59,6 +68,7 @@ protected:
         ASSERT_NE(mkdtemp(folder), nullptr);
         dir_ = folder;
         registry_ = dir_ / "registry.reg";
+        quiet_leak_report();
         // The child inherits the setting, and this process reads the same file afterwards.
         setenv("NALVWEB_REGISTRY", registry_.c_str(), 1);
     }
