@@ -5,6 +5,18 @@
 
 #include <algorithm>
 
+namespace {
+
+// The name #pragma once remembers a file by. A name the system cannot resolve (too long, say)
+// stays as written rather than ending the compilation with an exception of the library's.
+std::filesystem::path file_identity(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+    return error ? path : resolved;
+}
+
+} // namespace
+
 namespace rc {
 namespace {
 
@@ -158,7 +170,7 @@ void Preprocessor::handle_directive(const Token& directive) {
     } else if (name == "pragma") {
         if (args.size() != 1 || !args[0].is_keyword("ONCE"))
             throw RcError(directive.where, "unknown #pragma");
-        once_files_.insert(std::filesystem::weakly_canonical(lexer_paths_.back()));
+        once_files_.insert(file_identity(lexer_paths_.back()));
     } else {
         throw RcError(directive.where, "unknown directive '#" + name + "'");
     }
@@ -171,7 +183,7 @@ void Preprocessor::do_include(const Token& directive, const std::vector<Token>& 
         throw RcError(directive.where, "#include nested too deeply");
     std::filesystem::path found;
     std::string text = read_named_file(args[0].text, directive.where, &found);
-    if (once_files_.count(std::filesystem::weakly_canonical(found)) != 0)
+    if (once_files_.count(file_identity(found)) != 0)
         return;
     open(found, std::move(text));
 }
