@@ -100,6 +100,10 @@ TEST_F(ControlWorkerTest, AnAddressThatWasNotFoundStillLeavesAPanelWhoseKeysWork
     ASSERT_EQ(control.Embed(params, m_frame.m_hWnd), S_OK);
     EXPECT_EQ(MessageBoxes(), (std::vector<std::string>{"NALVWEB: Bad URL format"}));
     Click(control.PanelChild(kCamera1));
+    // A release that sends nothing leaves no trace to wait for; give the worker ample time to
+    // take its copy of the empty address before the page sets a new one.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    PumpUntil([&] { return std::chrono::steady_clock::now() >= until; });
     EXPECT_EQ(control.Put(DISPID_NALVWEB_STRIPADDR, Variant("127.0.0.1")), S_OK);
     Click(control.PanelChild(kCamera2));
     ASSERT_TRUE(KeysArrived(1));
@@ -172,7 +176,8 @@ TEST_F(ControlWorkerTest, DestroyingTheWindowCutsARequestToASilentPeerShort) {
     // The peer would keep the request waiting for its full five seconds; the stop does not.
     EXPECT_LT(took, std::chrono::seconds(3));
     EXPECT_NE(out.Text().find(kThreadEnd), std::string::npos) << "the thread ended inside the stop";
-    EXPECT_TRUE(peer.received(0, std::chrono::milliseconds(0)).has_value())
+    // The peer's own thread notices the close a moment later, the more so on a loaded machine.
+    EXPECT_TRUE(peer.received(0, std::chrono::seconds(2)).has_value())
         << "the connection is closed";
     control.Release();
     EXPECT_EQ(CanUnload(), unloadBefore) << "nothing of the control is left behind";
