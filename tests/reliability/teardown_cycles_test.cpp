@@ -1,6 +1,6 @@
-// The control made and destroyed a hundred times, now and then while a request hangs on a silent
-// DVR or while the worker waits for 1 Select's viewer call: every stop ends its worker within
-// the stop's bound and nothing of the control is left behind.
+// The control made and destroyed a hundred times in three runs: with nothing in flight, with a
+// request hanging on a silent DVR, and with the worker waiting for 1 Select's viewer call. Every
+// stop ends its worker within the stop's bound and nothing of the control is left behind.
 #include "panel/panel_event.h"
 #include "tests/control/control_fixture.h"
 #include "tests/support/scripted_peer.h"
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <string>
 
 namespace ctltest {
 namespace {
@@ -15,11 +16,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr int kCycles = 100;
+// What is in flight when the window goes; a third of the hundred cycles each.
+enum class InFlight { Nothing, HangingRequest, ViewerCall };
+constexpr int kCycles = 34;
 
-class TeardownCycles : public ControlTest {};
+class TeardownCycles : public ControlTest, public ::testing::WithParamInterface<InFlight> {};
 
-TEST_F(TeardownCycles, HundredControlsComeAndGoWithRequestsAndViewerCallsInFlight) {
+TEST_P(TeardownCycles, ControlsComeAndGoWithoutLeftovers) {
+    const InFlight inFlight = GetParam();
     const HRESULT unloadBefore = CanUnload();
     nalvtest::ScriptedPeer peer(nalvtest::PeerScript::Silent());
     RecordingBag params;
@@ -35,7 +39,7 @@ TEST_F(TeardownCycles, HundredControlsComeAndGoWithRequestsAndViewerCallsInFligh
         EmbeddedControl control("http://127.0.0.9/index.html");
         ASSERT_EQ(control.Embed(params, m_frame.m_hWnd), S_OK) << "cycle " << cycle;
         const HWND window = control.Window();
-        if (cycle % 3 == 1) {
+        if (inFlight == InFlight::HangingRequest) {
             // Camera 1's request reaches the peer, which never answers it.
             SendMessageA(window, WM_PANEL_EVENT, 5000, 2);
             SendMessageA(window, WM_PANEL_EVENT, 5000, 3);
@@ -44,7 +48,7 @@ TEST_F(TeardownCycles, HundredControlsComeAndGoWithRequestsAndViewerCallsInFligh
             })) << "cycle "
                 << cycle;
             ++requests;
-        } else if (cycle % 3 == 2) {
+        } else if (inFlight == InFlight::ViewerCall) {
             // 1 Select: the worker asks this thread for method 17 and waits; the call stays
             // unserved because nothing is pumped before the window goes.
             SendMessageA(window, WM_PANEL_EVENT, 5040, 2);
@@ -64,10 +68,27 @@ TEST_F(TeardownCycles, HundredControlsComeAndGoWithRequestsAndViewerCallsInFligh
     }
     for (size_t i = 0; i < requests; ++i)
         EXPECT_TRUE(peer.received(i, milliseconds(1000)).has_value()) << "connection " << i;
-    std::cout << "[teardown] " << kCycles << " cycles, " << requests
-              << " with a hanging request; stop longest " << longest.count() << " ms, mean "
-              << total.count() / kCycles << " ms\n";
+    std::cout << "[teardown] " << static_cast<int>(inFlight) << ": " << kCycles << " cycles, "
+              << requests << " with a hanging request; stop longest " << longest.count()
+              << " ms, mean " << total.count() / kCycles << " ms\n";
 }
+
+std::string InFlightName(const ::testing::TestParamInfo<InFlight>& info) {
+    switch (info.param) {
+    case InFlight::Nothing:
+        return "Nothing";
+    case InFlight::HangingRequest:
+        return "HangingRequest";
+    case InFlight::ViewerCall:
+        return "ViewerCall";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cycles, TeardownCycles,
+                         ::testing::Values(InFlight::Nothing, InFlight::HangingRequest,
+                                           InFlight::ViewerCall),
+                         InFlightName);
 
 } // namespace
 } // namespace ctltest
