@@ -19,6 +19,8 @@ class EventQueueRef {
 public:
     explicit EventQueueRef(uint32_t capacity) : queue_(EventQueueCreate(capacity)) {}
     ~EventQueueRef() {
+        if (queue_ == nullptr)
+            return;
         EventQueueShutdown(queue_);
         EventQueueDestroy(queue_);
     }
