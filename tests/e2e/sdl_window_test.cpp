@@ -3,6 +3,7 @@
 // pointer input to that window, reaches the DVR.
 #include "dvrsim/dvr_server.h"
 #include "tests/e2e/e2e_fixture.h"
+#include "tests/support/xvfb_server.h"
 
 #include <gmock/gmock.h>
 
@@ -23,45 +24,6 @@ namespace {
 using ::testing::ElementsAre;
 
 constexpr char kPassword[] = "x11-Secret9";
-
-class XvfbServer {
-public:
-    // False when Xvfb is not installed or does not come up.
-    bool start() {
-        if (access("/usr/bin/Xvfb", X_OK) != 0)
-            return false;
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24",
-                  "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char number[16] = {};
-        const ssize_t got = read(fds[0], number, sizeof number - 1);
-        close(fds[0]);
-        if (pid_ < 0 || got <= 0)
-            return false;
-        display_ = ":" + std::to_string(std::atoi(number));
-        return true;
-    }
-    ~XvfbServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 struct WindowSize {
     int width;
@@ -99,15 +61,15 @@ std::optional<WindowSize> find_window(Display* x, Window root, const std::string
 class SdlWindow : public e2e::EndToEnd {};
 
 TEST_F(SdlWindow, AppearsAtThePanelsSizeAndTakesAScriptedClick) {
-    XvfbServer xvfb;
-    if (!xvfb.start())
+    nalvtest::XvfbServer xvfb;
+    if (!xvfb.Start())
         GTEST_SKIP() << "Xvfb is not installed";
     forbid(kPassword);
     DvrServer dvr(DvrServerOptions{"127.0.0.1", 0, "admin", kPassword, nullptr});
     ASSERT_TRUE(dvr.start()) << dvr.error();
     register_modules();
 
-    setenv("DISPLAY", xvfb.display().c_str(), 1);
+    setenv("DISPLAY", xvfb.Display().c_str(), 1);
     const std::string script = write_file("sdl.script", "click 5000\nwait 60000\n");
     const pid_t pid = spawn({"open",
                              "http://admin:" + std::string(kPassword) +
@@ -115,7 +77,7 @@ TEST_F(SdlWindow, AppearsAtThePanelsSizeAndTakesAScriptedClick) {
                              "--script", script});
     unsetenv("DISPLAY");
 
-    Display* x = XOpenDisplay(xvfb.display().c_str());
+    Display* x = XOpenDisplay(xvfb.Display().c_str());
     ASSERT_NE(x, nullptr);
     std::optional<WindowSize> size;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

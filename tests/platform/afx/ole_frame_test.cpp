@@ -1,52 +1,12 @@
 // The property frame in a real window: SDL against Xvfb, started on a display number it picks.
 #include "tests/platform/afx/ole_fixture.h"
+#include "tests/support/xvfb_server.h"
 
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern "C" const char* __lsan_default_suppressions() {
-    // SDL's X11 driver keeps a session bus connection that libdbus never frees.
-    return "leak:libdbus-1.so\nleak:libfontconfig.so\n";
-}
-
 namespace {
-
-class Xvfb {
-public:
-    bool Start() {
-        if (access("/usr/bin/Xvfb", X_OK) != 0)
-            return false;
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24",
-                  "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char number[16] = {};
-        const ssize_t got = read(fds[0], number, sizeof number - 1);
-        close(fds[0]);
-        if (m_pid < 0 || got <= 0)
-            return false;
-        setenv("DISPLAY", (":" + std::to_string(std::atoi(number))).c_str(), 1);
-        return true;
-    }
-    ~Xvfb() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t m_pid = -1;
-};
 
 // What the timer saw of the frame while it was up, before it pressed OK.
 struct FrameSeen {
@@ -73,8 +33,9 @@ class OleFrameTest : public OleTest {
 protected:
     OleFrameTest() { m_displayKind = DISPLAY_SDL; }
     void SetUp() override {
-        if (!m_server.Start())
+        if (!m_server.Start("800x600x24"))
             GTEST_SKIP() << "Xvfb is not installed";
+        setenv("DISPLAY", m_server.Display().c_str(), 1);
         OleTest::SetUp();
     }
     void TearDown() override {
@@ -84,7 +45,7 @@ protected:
         DisplayClose();
     }
 
-    Xvfb m_server;
+    nalvtest::XvfbServer m_server;
 };
 
 TEST_F(OleFrameTest, ThePropertiesVerbRunsAModalFrameWithThePageAndOkAppliesIt) {

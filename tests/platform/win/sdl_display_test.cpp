@@ -15,54 +15,11 @@
 #include <thread>
 #include <unistd.h>
 
+#include "tests/support/xvfb_server.h"
+
 using namespace wintest;
 
-// SDL's X11 driver opens a session bus connection that libdbus never frees, once per process;
-// the fontconfig entry repeats the platform library's own list, which this one replaces.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\nleak:libfontconfig.so\n";
-}
-
 namespace {
-
-class XvfbServer {
-public:
-    // False when Xvfb is not installed or does not come up.
-    bool Start() {
-        if (access("/usr/bin/Xvfb", X_OK) != 0)
-            return false;
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24",
-                  "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char buffer[16] = {};
-        const ssize_t got = read(fds[0], buffer, sizeof buffer - 1);
-        close(fds[0]);
-        if (m_pid < 0 || got <= 0)
-            return false;
-        m_display = ":" + std::to_string(std::atoi(buffer));
-        setenv("DISPLAY", m_display.c_str(), 1);
-        return true;
-    }
-    ~XvfbServer() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_display;
-};
 
 SDL_Window* FindSdlWindow(const char* title) {
     for (Uint32 id = 1; id < 64; ++id) {
@@ -88,8 +45,9 @@ void PushButton(SDL_Window* window, Uint32 type, int x, int y) {
 class SdlDisplayTest : public WinTest {
 protected:
     void SetUp() override {
-        if (!m_server.Start())
+        if (!m_server.Start("800x600x24"))
             GTEST_SKIP() << "Xvfb is not installed";
+        setenv("DISPLAY", m_server.Display().c_str(), 1);
         WinTest::SetUp();
         DisplayOptions options{DISPLAY_SDL, 2};
         ASSERT_EQ(DisplayOpen(&options), DISPLAY_SDL);
@@ -110,7 +68,7 @@ protected:
         return top;
     }
 
-    XvfbServer m_server;
+    nalvtest::XvfbServer m_server;
 };
 
 TEST_F(SdlDisplayTest, ShowsTheFrameMagnifiedAndFeedsAClickToTheChildUnderIt) {
