@@ -6,6 +6,16 @@
 
 namespace {
 
+constexpr int kSpinTries = 200;
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
 // The count lives in one futex word: a wait takes a unit with a compare-and-swap and sleeps in
 // the kernel only while the count is 0; a release wakes sleepers only when there are any.
 struct Semaphore final : KernelObject {
@@ -27,6 +37,13 @@ struct Semaphore final : KernelObject {
             return WAIT_OBJECT_0;
         if (timeoutMs == 0)
             return WAIT_TIMEOUT;
+        // A partner on another core usually releases within a few microseconds (a queue's lock
+        // held for one link change): a short spin spares both sides the kernel's sleep and wake.
+        for (int spin = 0; spin < kSpinTries; ++spin) {
+            CpuRelax();
+            if (TryTake())
+                return WAIT_OBJECT_0;
+        }
         using Clock = std::chrono::steady_clock;
         const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
