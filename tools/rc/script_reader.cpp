@@ -106,13 +106,33 @@ uint32_t ScriptReader::additive(const std::string& what) {
 }
 
 uint32_t ScriptReader::unary(const std::string& what) {
-    if (accept_punct('-'))
-        return 0u - unary(what);
-    if (accept_punct('~'))
-        return ~unary(what);
-    if (accept_punct('(')) {
+    // Prefix operators are gathered in a loop, not by recursion, so that no run of them can
+    // exhaust the stack; they apply from the innermost outwards.
+    std::vector<char> prefixes;
+    for (;;) {
+        if (accept_punct('-'))
+            prefixes.push_back('-');
+        else if (accept_punct('~'))
+            prefixes.push_back('~');
+        else
+            break;
+    }
+    uint32_t result = primary(what);
+    for (auto op = prefixes.rbegin(); op != prefixes.rend(); ++op)
+        result = *op == '-' ? 0u - result : ~result;
+    return result;
+}
+
+uint32_t ScriptReader::primary(const std::string& what) {
+    // Scripts nest a few parentheses at most; a bound keeps a hostile one from the stack's end.
+    constexpr int kMaxDepth = 64;
+    if (peek().is_punct('(')) {
+        const Token open = next();
+        if (++depth_ > kMaxDepth)
+            fail(open, "expression nested too deeply");
         const uint32_t inner = or_expression(what);
         expect_punct(')', "to close the parenthesis");
+        --depth_;
         return inner;
     }
     const Token token = next();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace rc {
 
@@ -42,8 +43,10 @@ private:
     uint32_t or_expression(const std::string& what);
     uint32_t additive(const std::string& what);
     uint32_t unary(const std::string& what);
+    uint32_t primary(const std::string& what);
 
     Preprocessor& in_;
+    int depth_ = 0; // parentheses open around the expression being read
 };
 
 } // namespace rc
