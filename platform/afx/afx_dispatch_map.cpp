@@ -1,16 +1,8 @@
 #include "platform/afx/afx_dispatch_map.h"
 
+#include "platform/com/bstr.h"
+
 namespace {
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameNameAscii(const char* a, const char* b) {
-    for (; *a != '\0' && LowerAscii(*a) == LowerAscii(*b); ++a, ++b) {
-    }
-    return *a == '\0' && *b == '\0';
-}
 
 DISPID EntryId(const AFX_DISPMAP_ENTRY& entry, DISPID depth, DISPID index) {
     if (entry.lDispID != DISPID_UNKNOWN)
@@ -42,7 +34,7 @@ const AFX_DISPMAP_ENTRY* AfxDispatchFindId(const AFX_DISPMAP* map, DISPID dispid
 const AFX_DISPMAP_ENTRY* AfxDispatchFindName(const AFX_DISPMAP* map, const char* name,
                                              DISPID* pDispid) {
     return Walk(map, [name, pDispid](const AFX_DISPMAP_ENTRY& entry, DISPID id) {
-        if (!SameNameAscii(entry.lpszName, name))
+        if (!OleNamesEqual(entry.lpszName, name))
             return false;
         *pDispid = id;
         return true;

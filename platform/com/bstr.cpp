@@ -1,5 +1,7 @@
 #include "platform/com/bstr.h"
 
+#include <cctype>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -158,4 +160,22 @@ std::string BstrToUtf8(BSTR bstrString) {
         }
     }
     return out;
+}
+
+std::string OleStrToUtf8(LPCOLESTR text) {
+    BSTR copy = SysAllocString(text);
+    std::string utf8 = BstrToUtf8(copy);
+    SysFreeString(copy);
+    return utf8;
+}
+
+bool OleNamesEqual(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
 }

@@ -31,3 +31,9 @@ BSTR BstrFromUtf8(std::string_view text);
 
 // The string as UTF-8; an unpaired surrogate becomes U+FFFD. Empty for null.
 std::string BstrToUtf8(BSTR bstrString);
+
+// The zero-terminated UTF-16 text as UTF-8 (a null text gives an empty one).
+std::string OleStrToUtf8(LPCOLESTR text);
+
+// Automation names (members, parameters, properties) compare without regard to ASCII case.
+bool OleNamesEqual(std::string_view a, std::string_view b);

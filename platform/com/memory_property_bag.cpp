@@ -8,24 +8,6 @@
 
 namespace {
 
-std::string NameOf(LPCOLESTR name) {
-    BSTR copy = SysAllocString(name);
-    std::string text = BstrToUtf8(copy);
-    SysFreeString(copy);
-    return text;
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 class MemoryPropertyBag final : public IPropertyBag {
 public:
     HRESULT QueryInterface(REFIID riid, void** ppvObject) override {
@@ -50,7 +32,7 @@ public:
     HRESULT Read(LPCOLESTR pszPropName, VARIANT* pVar, IErrorLog* pErrorLog) override {
         if (pszPropName == nullptr || pVar == nullptr)
             return E_POINTER;
-        const Entry* entry = Find(NameOf(pszPropName));
+        const Entry* entry = Find(OleStrToUtf8(pszPropName));
         if (entry == nullptr)
             return E_INVALIDARG;
         const HRESULT hr = pVar->vt == VT_EMPTY
@@ -67,7 +49,7 @@ public:
     HRESULT Write(LPCOLESTR pszPropName, VARIANT* pVar) override {
         if (pszPropName == nullptr || pVar == nullptr)
             return E_POINTER;
-        const std::string name = NameOf(pszPropName);
+        const std::string name = OleStrToUtf8(pszPropName);
         VARIANT copy;
         VariantInit(&copy);
         const HRESULT hr = VariantCopy(&copy, pVar);
@@ -95,7 +77,7 @@ private:
 
     Entry* Find(const std::string& name) {
         for (Entry& entry : entries_) {
-            if (SameName(entry.name, name))
+            if (OleNamesEqual(entry.name, name))
                 return &entry;
         }
         return nullptr;

@@ -3,30 +3,6 @@
 #include <cctype>
 #include <new>
 
-namespace {
-
-// The member and parameter names of a library are UTF-8; the names a caller asks for are
-// zero-terminated UTF-16.
-std::string NameOf(LPCOLESTR text) {
-    BSTR copy = SysAllocString(text);
-    std::string name = BstrToUtf8(copy);
-    SysFreeString(copy);
-    return name;
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 TypeDescription* TypeDescription::Create(TypeLibrary* library, UINT index) {
     return new (std::nothrow) TypeDescription(library, index);
 }
@@ -188,11 +164,11 @@ HRESULT TypeDescription::GetIDsOfNames(LPOLESTR* rgszNames, UINT cNames, MEMBERI
         return E_INVALIDARG;
     for (UINT i = 0; i < cNames; ++i)
         pMemId[i] = MEMBERID_NIL;
-    const std::string wanted = NameOf(rgszNames[0]);
+    const std::string wanted = OleStrToUtf8(rgszNames[0]);
     const TypeLibMember* member = nullptr;
     for (const auto* list : {&Type().properties, &Type().methods}) {
         for (const TypeLibMember& candidate : *list) {
-            if (member == nullptr && SameName(candidate.name, wanted))
+            if (member == nullptr && OleNamesEqual(candidate.name, wanted))
                 member = &candidate;
         }
     }
@@ -201,9 +177,9 @@ HRESULT TypeDescription::GetIDsOfNames(LPOLESTR* rgszNames, UINT cNames, MEMBERI
     pMemId[0] = member->memid;
     HRESULT hr = S_OK;
     for (UINT i = 1; i < cNames; ++i) {
-        const std::string param = NameOf(rgszNames[i]);
+        const std::string param = OleStrToUtf8(rgszNames[i]);
         for (size_t k = 0; k < member->params.size(); ++k) {
-            if (pMemId[i] == MEMBERID_NIL && SameName(member->params[k].name, param))
+            if (pMemId[i] == MEMBERID_NIL && OleNamesEqual(member->params[k].name, param))
                 pMemId[i] = static_cast<MEMBERID>(k);
         }
         if (pMemId[i] == MEMBERID_NIL)

@@ -28,16 +28,6 @@ std::string Trimmed(BSTR text) {
     return s.substr(begin, end - begin);
 }
 
-bool EqualsNoCase(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return i == a.size() && b[i] == '\0';
-}
-
 // Parses an optionally signed decimal number. The digits are accumulated in 64 bits and
 // checked after each one, so that no length of input can overflow the accumulator.
 HRESULT ParseLong(BSTR text, LONG* out) {
@@ -70,11 +60,11 @@ HRESULT ParseLong(BSTR text, LONG* out) {
 
 HRESULT ParseBool(BSTR text, VARIANT_BOOL* out) {
     const std::string s = Trimmed(text);
-    if (EqualsNoCase(s, "true")) {
+    if (OleNamesEqual(s, "true")) {
         *out = VARIANT_TRUE;
         return S_OK;
     }
-    if (EqualsNoCase(s, "false")) {
+    if (OleNamesEqual(s, "false")) {
         *out = VARIANT_FALSE;
         return S_OK;
     }
