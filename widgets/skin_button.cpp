@@ -58,11 +58,15 @@ BOOL CutFromStrip(HBITMAP hStrip, const RECT& rcSource, int nScaleX, int nScaleY
     const size_t nStripBytes = nStripRowBytes * static_cast<size_t>(strip.bmHeight);
     const size_t nFaceRowBytes = static_cast<size_t>(nWidth * nBytesPerPixel);
     const size_t nFaceBytes = nFaceRowBytes * static_cast<size_t>(nHeight);
-    std::unique_ptr<BYTE[]> pStripBits(new (std::nothrow) BYTE[nStripBytes]());
+    std::unique_ptr<BYTE[]> pStripBits(new (std::nothrow) BYTE[nStripBytes]);
     std::unique_ptr<BYTE[]> pFaceBits(new (std::nothrow) BYTE[nFaceBytes]);
     if (pStripBits == nullptr || pFaceBits == nullptr)
         return FALSE;
-    ::GetBitmapBits(hStrip, static_cast<LONG>(nStripBytes), pStripBits.get());
+    // Whatever the strip does not fill reads as black, never as old heap contents.
+    const LONG nCopied = ::GetBitmapBits(hStrip, static_cast<LONG>(nStripBytes), pStripBits.get());
+    const size_t nFilled = nCopied > 0 ? static_cast<size_t>(nCopied) : 0;
+    if (nFilled < nStripBytes)
+        std::memset(pStripBits.get() + nFilled, 0, nStripBytes - nFilled);
 
     const size_t nFirstRow = static_cast<size_t>(int64_t{nScaleY} * rcSource.top);
     const size_t nFirstByte =

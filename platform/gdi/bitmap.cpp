@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -22,13 +23,21 @@ std::unique_ptr<BitmapObject> NewBitmap(int width, int height) {
     return bitmap;
 }
 
-bool DecodeResource(HINSTANCE instance, LPCSTR name, BitmapFileImage* image) {
+// The decoded image of a bitmap resource. Every button of a panel loads the same few strips,
+// so each is decoded once and kept with its module; a load then only copies the pixels.
+std::shared_ptr<const BitmapFileImage> DecodeResource(HINSTANCE instance, LPCSTR name) {
     if (instance == nullptr || name == nullptr || !IS_INTRESOURCE(name))
-        return false;
+        return nullptr;
     const WORD id = static_cast<WORD>(reinterpret_cast<uintptr_t>(name));
+    if (ResourceMemo kept = FindResourceMemo(instance, RT_BITMAP, id))
+        return std::static_pointer_cast<const BitmapFileImage>(kept);
     DWORD size = 0;
     const void* data = FindResourceData(instance, RT_BITMAP, id, &size);
-    return data != nullptr && BitmapFileDecode(data, size, image) == 0;
+    auto image = std::make_shared<BitmapFileImage>();
+    if (data == nullptr || BitmapFileDecode(data, size, image.get()) != 0)
+        return nullptr;
+    KeepResourceMemo(instance, RT_BITMAP, id, data, image);
+    return image;
 }
 
 // Nearest-pixel scaling, sampled at each target pixel's centre, as the platform resizes
@@ -78,35 +87,35 @@ LONG GetBitmapBits(HBITMAP handle, LONG bufferSize, LPVOID bits) {
 }
 
 HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
-    BitmapFileImage image;
-    if (!DecodeResource(instance, name, &image))
+    const std::shared_ptr<const BitmapFileImage> image = DecodeResource(instance, name);
+    if (image == nullptr)
         return nullptr;
     auto bitmap = std::make_unique<BitmapObject>();
-    bitmap->width = image.width;
-    bitmap->height = image.height;
-    bitmap->pixels = std::move(image.pixels);
+    bitmap->width = image->width;
+    bitmap->height = image->height;
+    bitmap->pixels = image->pixels;
     return ObjectStoreAdd(std::move(bitmap));
 }
 
 void* LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags) {
     if (type != IMAGE_BITMAP || width < 0 || height < 0)
         return nullptr;
-    BitmapFileImage image;
-    if (!DecodeResource(instance, name, &image))
+    const std::shared_ptr<const BitmapFileImage> image = DecodeResource(instance, name);
+    if (image == nullptr)
         return nullptr;
-    const int w = width == 0 ? image.width : width;
-    const int h = height == 0 ? image.height : height;
+    const int w = width == 0 ? image->width : width;
+    const int h = height == 0 ? image->height : height;
     if (!UsableSize(w, h))
         return nullptr;
     std::unique_ptr<BitmapObject> bitmap;
-    if (w == image.width && h == image.height) {
+    if (w == image->width && h == image->height) {
         bitmap = std::make_unique<BitmapObject>();
         bitmap->width = w;
         bitmap->height = h;
-        bitmap->pixels = std::move(image.pixels);
+        bitmap->pixels = image->pixels;
     } else {
         bitmap = NewBitmap(w, h);
-        Scale(image, bitmap.get());
+        Scale(*image, bitmap.get());
     }
     bitmap->section = (flags & LR_CREATEDIBSECTION) != 0;
     return ObjectStoreAdd(std::move(bitmap));

@@ -7,11 +7,19 @@
 #include <string>
 #include <vector>
 
+struct KeptMemo {
+    WORD type;
+    WORD id;
+    ResourceMemo memo;
+};
+
 // One record per module name, kept for the life of the process: a handle that a caller still
-// holds after its module was unloaded must find nothing rather than point at freed memory.
+// holds after its module was unloaded must find nothing rather than point at freed memory. The
+// memos belong to the table they were made from and go with it.
 struct ModuleInstance {
     std::string name;
     const ResourceTable* table;
+    std::vector<KeptMemo> memos;
 };
 
 namespace {
@@ -79,18 +87,22 @@ HINSTANCE RegisterModuleResources(const ResourceTable* table) {
         return module;
     }
     registry.modules.push_back(
-        std::make_unique<ModuleInstance>(ModuleInstance{table->moduleName, table}));
+        std::make_unique<ModuleInstance>(ModuleInstance{table->moduleName, table, {}}));
     return registry.modules.back().get();
 }
 
 void UnregisterModuleResources(const ResourceTable* table) {
     if (table == nullptr || table->moduleName == nullptr)
         return;
+    // The memos are released after the lock: what a memo holds is its maker's business.
+    std::vector<KeptMemo> dropped;
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> guard(registry.lock);
     ModuleInstance* module = FindByName(registry, table->moduleName);
-    if (module != nullptr && module->table == table)
-        module->table = nullptr;
+    if (module == nullptr || module->table != table)
+        return;
+    module->table = nullptr;
+    dropped.swap(module->memos);
 }
 
 HINSTANCE FindModuleInstance(const char* moduleName) {
@@ -123,6 +135,36 @@ const void* FindResourceData(HINSTANCE instance, WORD type, WORD id, DWORD* size
     if (size != nullptr)
         *size = entry->size;
     return entry->data;
+}
+
+ResourceMemo FindResourceMemo(HINSTANCE instance, WORD type, WORD id) {
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    if (!IsKnown(registry, instance) || instance->table == nullptr)
+        return nullptr;
+    for (const KeptMemo& kept : instance->memos) {
+        if (kept.type == type && kept.id == id)
+            return kept.memo;
+    }
+    return nullptr;
+}
+
+void KeepResourceMemo(HINSTANCE instance, WORD type, WORD id, const void* data, ResourceMemo memo) {
+    if (data == nullptr || memo == nullptr)
+        return;
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    if (!IsKnown(registry, instance) || instance->table == nullptr)
+        return;
+    const ResourceEntry* entry = FindEntry(instance->table, type, id);
+    if (entry == nullptr || entry->data != data)
+        return;
+    for (KeptMemo& kept : instance->memos) {
+        // Two threads made it at once: the first one kept stays.
+        if (kept.type == type && kept.id == id)
+            return;
+    }
+    instance->memos.push_back(KeptMemo{type, id, std::move(memo)});
 }
 
 int LoadStringA(HINSTANCE instance, UINT id, char* buffer, int bufferMax) {

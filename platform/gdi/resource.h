@@ -5,6 +5,8 @@
 
 #include "platform/sys/windef.h"
 
+#include <memory>
+
 // Resource types, with the platform's numbers.
 constexpr WORD RT_BITMAP = 2;
 constexpr WORD RT_ICON = 3;
@@ -48,6 +50,17 @@ const char* GetModuleName(HINSTANCE instance);
 
 // The resource's data and size, or null when the module has no resource of that type and id.
 const void* FindResourceData(HINSTANCE instance, WORD type, WORD id, DWORD* size);
+
+// Something worked out from a resource's bytes (a decoded bitmap), kept with the module so that
+// loading the resource again skips the work. It is dropped when the module withdraws its table.
+using ResourceMemo = std::shared_ptr<const void>;
+
+// The memo kept for the resource, or null.
+ResourceMemo FindResourceMemo(HINSTANCE instance, WORD type, WORD id);
+
+// Keeps memo for the resource, worked out from data (what FindResourceData gave). Nothing is kept
+// when the module no longer holds that data: it was unloaded while the memo was being made.
+void KeepResourceMemo(HINSTANCE instance, WORD type, WORD id, const void* data, ResourceMemo memo);
 
 // Copies string id into buffer (at most bufferMax - 1 bytes, terminated) and returns its length;
 // 0, with an empty buffer, when the string is missing.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -114,6 +115,37 @@ TEST(ResourceRegistry, AWithdrawnTableFindsNothingUntilItsModuleComesBack) {
     char text[16];
     EXPECT_EQ(LoadStringA(module, 1, text, sizeof text), 5);
     EXPECT_STREQ(text, "again");
+}
+
+TEST(ResourceRegistry, AMemoIsKeptWithItsResourceAndGoesWithTheTable) {
+    static const ResourceTable loaded = table("REG_MEMO.MOD");
+    static const ResourceEntry other_entries[] = {{RT_BITMAP, 1, "BMagain", 7}};
+    static const ResourceTable reloaded = {"REG_MEMO.MOD", other_entries, 1};
+    HINSTANCE module = RegisterModuleResources(&loaded);
+    const void* data = FindResourceData(module, RT_BITMAP, 1, nullptr);
+    EXPECT_EQ(FindResourceMemo(module, RT_BITMAP, 1), nullptr);
+
+    auto memo = std::make_shared<const std::string>("decoded");
+    KeepResourceMemo(module, RT_BITMAP, 1, data, memo);
+    EXPECT_EQ(FindResourceMemo(module, RT_BITMAP, 1), memo);
+    EXPECT_EQ(FindResourceMemo(module, RT_STRING, 1), nullptr);
+    // The first memo kept stays; a second made at the same time is not taken.
+    KeepResourceMemo(module, RT_BITMAP, 1, data, std::make_shared<const std::string>("later"));
+    EXPECT_EQ(FindResourceMemo(module, RT_BITMAP, 1), memo);
+    // A memo of bytes the module does not hold, or of a resource it lacks, is not kept.
+    KeepResourceMemo(module, RT_STRING, 1, kAccent, memo);
+    KeepResourceMemo(module, RT_DIALOG, 1, data, memo);
+    EXPECT_EQ(FindResourceMemo(module, RT_STRING, 1), nullptr);
+    EXPECT_EQ(FindResourceMemo(module, RT_DIALOG, 1), nullptr);
+
+    UnregisterModuleResources(&loaded);
+    EXPECT_EQ(FindResourceMemo(module, RT_BITMAP, 1), nullptr);
+    EXPECT_EQ(memo.use_count(), 1) << "the withdrawn table's memo is still held";
+    // Made from the old table's bytes while the module went and came back: not kept.
+    ASSERT_EQ(RegisterModuleResources(&reloaded), module);
+    KeepResourceMemo(module, RT_BITMAP, 1, data, memo);
+    EXPECT_EQ(FindResourceMemo(module, RT_BITMAP, 1), nullptr);
+    UnregisterModuleResources(&reloaded);
 }
 
 } // namespace

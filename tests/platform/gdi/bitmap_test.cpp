@@ -82,6 +82,50 @@ TEST(Bitmap, LoadBitmapFailsCleanly) {
     EXPECT_EQ(LoadBitmapA(nullptr, MAKEINTRESOURCEA(kBmp24)), nullptr);
 }
 
+TEST(Bitmap, EachLoadIsABitmapOfItsOwn) {
+    HBITMAP first = LoadBitmapA(TestModule(), MAKEINTRESOURCEA(kBmp24));
+    ASSERT_NE(first, nullptr);
+    const std::vector<uint32_t> original = BitmapPixels(first);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, first);
+    SetPixel(dc, 0, 0, RGB(1, 2, 3));
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    HBITMAP second = LoadBitmapA(TestModule(), MAKEINTRESOURCEA(kBmp24));
+    // A change to one loaded bitmap reaches neither a later load nor the module's picture.
+    EXPECT_NE(BitmapPixels(first), original);
+    EXPECT_EQ(BitmapPixels(second), original);
+    DeleteObject(first);
+    DeleteObject(second);
+}
+
+TEST(Bitmap, AModuleLoadedAgainShowsItsNewPicture) {
+    static const std::vector<uint8_t> red =
+        MakeBmp(2, 1, 24, {}, [](int, int) { return 0xFF0000u; });
+    static const std::vector<uint8_t> blue =
+        MakeBmp(3, 1, 24, {}, [](int, int) { return 0x0000FFu; });
+    static const ResourceEntry before[] = {{RT_BITMAP, 1, red.data(), DWORD(red.size())}};
+    static const ResourceEntry after[] = {{RT_BITMAP, 1, blue.data(), DWORD(blue.size())}};
+    static const ResourceTable loaded{"gdi_reload_tests", before, 1};
+    static const ResourceTable reloaded{"gdi_reload_tests", after, 1};
+
+    HINSTANCE module = RegisterModuleResources(&loaded);
+    HBITMAP old = LoadBitmapA(module, MAKEINTRESOURCEA(1));
+    EXPECT_EQ(BitmapPixels(old), (std::vector<uint32_t>{0xFF0000, 0xFF0000}));
+    UnregisterModuleResources(&loaded);
+    EXPECT_EQ(LoadBitmapA(module, MAKEINTRESOURCEA(1)), nullptr);
+
+    ASSERT_EQ(RegisterModuleResources(&reloaded), module);
+    HBITMAP fresh = LoadBitmapA(module, MAKEINTRESOURCEA(1));
+    EXPECT_EQ(BitmapPixels(fresh), (std::vector<uint32_t>{0x0000FF, 0x0000FF, 0x0000FF}));
+    auto section = static_cast<HBITMAP>(
+        LoadImageA(module, MAKEINTRESOURCEA(1), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    EXPECT_EQ(BitmapPixels(section), BitmapPixels(fresh));
+    UnregisterModuleResources(&reloaded);
+    for (HBITMAP bitmap : {old, fresh, section})
+        DeleteObject(bitmap);
+}
+
 TEST(Bitmap, LoadImageAtTheFileSizeGivesASectionWithTheFilePixels) {
     const size_t before = GdiLiveObjectCount();
     HBITMAP loaded = LoadBitmapA(TestModule(), MAKEINTRESOURCEA(kBmp24));
