@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 // A handle names its key by path rather than pointing into the tree, so that it stays good
@@ -67,31 +68,56 @@ static std::string_view NameOrDefault(LPCSTR name) {
     return name == nullptr ? "" : name;
 }
 
-// Returns the result of body, or ERROR_OUTOFMEMORY when memory ran out on the way.
+// Opening a key and deleting keys ask nothing of the rights of the handle they start from.
+constexpr REGSAM kNoRightNeeded = 0;
+
+// The result of body, called with a copy of what key names; ERROR_INVALID_HANDLE when key is not
+// open, ERROR_ACCESS_DENIED when it lacks a right of needed, ERROR_OUTOFMEMORY when memory ran
+// out on the way.
 template <typename Body>
-static LSTATUS Guarded(Body body) {
+static LSTATUS WithKey(HKEY key, REGSAM needed, Body body) {
     try {
-        return body();
+        RegistryKey base;
+        if (!LookUpHandle(key, &base))
+            return ERROR_INVALID_HANDLE;
+        if ((base.access & needed) != needed)
+            return ERROR_ACCESS_DENIED;
+        return body(base);
     } catch (const std::bad_alloc&) {
         return ERROR_OUTOFMEMORY;
     }
+}
+
+// The result of read, called with the current tree and the node of key; ERROR_KEY_DELETED when
+// the key is gone, or why the file could not be read.
+template <typename Read>
+static LSTATUS ReadKey(const RegistryKey& key, Read read) {
+    return RegistryStore::Instance().Read([&](const RegistryTree& tree) {
+        const RegistryNode* node = tree.Find(key.root, key.path);
+        return node == nullptr ? ERROR_KEY_DELETED : read(tree, *node);
+    });
+}
+
+// The result of change, called as by RegistryStore::Modify and with the node of key as well;
+// ERROR_KEY_DELETED when the key is gone, or why the file could not be read or replaced.
+template <typename Change>
+static LSTATUS ModifyKey(const RegistryKey& key, Change change) {
+    return RegistryStore::Instance().Modify([&](RegistryTree& tree, bool* changed) {
+        RegistryNode* node = tree.Find(key.root, key.path);
+        return node == nullptr ? ERROR_KEY_DELETED : change(tree, *node, changed);
+    });
 }
 
 LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM desired, HKEY* result) {
     if (result == nullptr)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    return Guarded([&] {
-        RegistryKey base;
-        if (!LookUpHandle(key, &base))
-            return ERROR_INVALID_HANDLE;
+    return WithKey(key, kNoRightNeeded, [&](const RegistryKey& base) {
         RegistryKey target{base.root, base.path, desired};
         // A path that no key could have names no key that exists.
         if (!RegistryPathSplit(NameOrDefault(subKey), target.path))
             return ERROR_FILE_NOT_FOUND;
-        const LSTATUS status = RegistryStore::Instance().Read([&](const RegistryTree& tree) {
-            if (tree.Find(base.root, base.path) == nullptr)
-                return ERROR_KEY_DELETED;
+        const LSTATUS status = ReadKey(base, [&](const RegistryTree& tree, const RegistryNode&) {
             return tree.Find(target.root, target.path) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
         });
         if (status == ERROR_SUCCESS)
@@ -107,24 +133,17 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass,
     *result = nullptr;
     if (subKey == nullptr || options != REG_OPTION_NON_VOLATILE)
         return ERROR_INVALID_PARAMETER;
-    return Guarded([&] {
-        RegistryKey base;
-        if (!LookUpHandle(key, &base))
-            return ERROR_INVALID_HANDLE;
-        if ((base.access & KEY_CREATE_SUB_KEY) == 0)
-            return ERROR_ACCESS_DENIED;
+    return WithKey(key, KEY_CREATE_SUB_KEY, [&](const RegistryKey& base) {
         RegistryKey target{base.root, base.path, desired};
         if (!RegistryPathSplit(subKey, target.path))
             return ERROR_INVALID_PARAMETER;
         bool madeAny = false;
         const LSTATUS status =
-            RegistryStore::Instance().Modify([&](RegistryTree& tree, bool* changed) {
-                RegistryNode* node = tree.Find(base.root, base.path);
-                if (node == nullptr)
-                    return ERROR_KEY_DELETED;
+            ModifyKey(base, [&](RegistryTree&, RegistryNode& node, bool* changed) {
+                RegistryNode* below = &node;
                 for (size_t i = base.path.size(); i < target.path.size(); ++i) {
                     bool made = false;
-                    node = &node->AddChild(target.path[i], &made);
+                    below = &below->AddChild(target.path[i], &made);
                     madeAny = madeAny || made;
                 }
                 *changed = madeAny;
@@ -143,17 +162,9 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, DWORD* reserved, DWORD* typ
                          DWORD* dataSize) {
     if (reserved != nullptr || (data != nullptr && dataSize == nullptr))
         return ERROR_INVALID_PARAMETER;
-    return Guarded([&] {
-        RegistryKey base;
-        if (!LookUpHandle(key, &base))
-            return ERROR_INVALID_HANDLE;
-        if ((base.access & KEY_QUERY_VALUE) == 0)
-            return ERROR_ACCESS_DENIED;
-        return RegistryStore::Instance().Read([&](const RegistryTree& tree) {
-            const RegistryNode* node = tree.Find(base.root, base.path);
-            if (node == nullptr)
-                return ERROR_KEY_DELETED;
-            const RegistryValue* value = node->FindValue(NameOrDefault(valueName));
+    return WithKey(key, KEY_QUERY_VALUE, [&](const RegistryKey& base) {
+        return ReadKey(base, [&](const RegistryTree&, const RegistryNode& node) {
+            const RegistryValue* value = node.FindValue(NameOrDefault(valueName));
             if (value == nullptr)
                 return ERROR_FILE_NOT_FOUND;
             const auto size = static_cast<DWORD>(value->data.size());
@@ -178,26 +189,18 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, c
                        DWORD dataSize) {
     if (data == nullptr && dataSize != 0)
         return ERROR_INVALID_PARAMETER;
-    return Guarded([&] {
-        RegistryKey base;
-        if (!LookUpHandle(key, &base))
-            return ERROR_INVALID_HANDLE;
-        if ((base.access & KEY_SET_VALUE) == 0)
-            return ERROR_ACCESS_DENIED;
+    return WithKey(key, KEY_SET_VALUE, [&](const RegistryKey& base) {
         std::vector<BYTE> bytes(data, data + dataSize);
         // A text is read back with its terminator, whether or not the caller counted it.
         if ((type == REG_SZ || type == REG_EXPAND_SZ) && (bytes.empty() || bytes.back() != 0))
             bytes.push_back(0);
         const std::string_view name = NameOrDefault(valueName);
-        return RegistryStore::Instance().Modify([&](RegistryTree& tree, bool* changed) {
-            RegistryNode* node = tree.Find(base.root, base.path);
-            if (node == nullptr)
-                return ERROR_KEY_DELETED;
-            const RegistryValue* old = node->FindValue(name);
+        return ModifyKey(base, [&](RegistryTree&, RegistryNode& node, bool* changed) {
+            const RegistryValue* old = node.FindValue(name);
             // Registration sets the same values again and again; the file is left alone then.
             if (old != nullptr && old->type == type && old->data == bytes)
                 return ERROR_SUCCESS;
-            node->SetValue(name, type, std::move(bytes));
+            node.SetValue(name, type, std::move(bytes));
             *changed = true;
             return ERROR_SUCCESS;
         });
@@ -207,18 +210,13 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, c
 LSTATUS RegDeleteKeyA(HKEY key, LPCSTR subKey) {
     if (subKey == nullptr)
         return ERROR_INVALID_PARAMETER;
-    return Guarded([&] {
-        RegistryKey base;
-        if (!LookUpHandle(key, &base))
-            return ERROR_INVALID_HANDLE;
+    return WithKey(key, kNoRightNeeded, [&](const RegistryKey& base) {
         std::vector<std::string> path = base.path;
         if (!RegistryPathSplit(subKey, path))
             return ERROR_FILE_NOT_FOUND;
         if (path.empty())
             return ERROR_ACCESS_DENIED;
-        return RegistryStore::Instance().Modify([&](RegistryTree& tree, bool* changed) {
-            if (tree.Find(base.root, base.path) == nullptr)
-                return ERROR_KEY_DELETED;
+        return ModifyKey(base, [&](RegistryTree& tree, RegistryNode&, bool* changed) {
             const std::string name = path.back();
             path.pop_back();
             RegistryNode* parent = tree.Find(base.root, path);
@@ -235,21 +233,15 @@ LSTATUS RegDeleteKeyA(HKEY key, LPCSTR subKey) {
 }
 
 LSTATUS RegDeleteTreeA(HKEY key, LPCSTR subKey) {
-    return Guarded([&] {
-        RegistryKey base;
-        if (!LookUpHandle(key, &base))
-            return ERROR_INVALID_HANDLE;
+    return WithKey(key, kNoRightNeeded, [&](const RegistryKey& base) {
         std::vector<std::string> path = base.path;
         if (!RegistryPathSplit(NameOrDefault(subKey), path))
             return ERROR_FILE_NOT_FOUND;
         const bool keepKey = path.size() == base.path.size();
-        return RegistryStore::Instance().Modify([&](RegistryTree& tree, bool* changed) {
-            RegistryNode* node = tree.Find(base.root, base.path);
-            if (node == nullptr)
-                return ERROR_KEY_DELETED;
+        return ModifyKey(base, [&](RegistryTree& tree, RegistryNode& node, bool* changed) {
             if (keepKey) {
-                *changed = !node->ValueList().empty() || !node->ChildList().empty();
-                node->Clear();
+                *changed = !node.ValueList().empty() || !node.ChildList().empty();
+                node.Clear();
                 return ERROR_SUCCESS;
             }
             const std::string name = path.back();
@@ -264,17 +256,9 @@ LSTATUS RegDeleteTreeA(HKEY key, LPCSTR subKey) {
 }
 
 LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName) {
-    return Guarded([&] {
-        RegistryKey base;
-        if (!LookUpHandle(key, &base))
-            return ERROR_INVALID_HANDLE;
-        if ((base.access & KEY_SET_VALUE) == 0)
-            return ERROR_ACCESS_DENIED;
-        return RegistryStore::Instance().Modify([&](RegistryTree& tree, bool* changed) {
-            RegistryNode* node = tree.Find(base.root, base.path);
-            if (node == nullptr)
-                return ERROR_KEY_DELETED;
-            if (!node->RemoveValue(NameOrDefault(valueName)))
+    return WithKey(key, KEY_SET_VALUE, [&](const RegistryKey& base) {
+        return ModifyKey(base, [&](RegistryTree&, RegistryNode& node, bool* changed) {
+            if (!node.RemoveValue(NameOrDefault(valueName)))
                 return ERROR_FILE_NOT_FOUND;
             *changed = true;
             return ERROR_SUCCESS;
@@ -287,17 +271,9 @@ LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, DWORD* nameSize, DWORD*
     if (name == nullptr || nameSize == nullptr || reserved != nullptr ||
         (keyClass != nullptr && classSize == nullptr))
         return ERROR_INVALID_PARAMETER;
-    return Guarded([&] {
-        RegistryKey base;
-        if (!LookUpHandle(key, &base))
-            return ERROR_INVALID_HANDLE;
-        if ((base.access & KEY_ENUMERATE_SUB_KEYS) == 0)
-            return ERROR_ACCESS_DENIED;
-        return RegistryStore::Instance().Read([&](const RegistryTree& tree) {
-            const RegistryNode* node = tree.Find(base.root, base.path);
-            if (node == nullptr)
-                return ERROR_KEY_DELETED;
-            const RegistryNode::Children& children = node->ChildList();
+    return WithKey(key, KEY_ENUMERATE_SUB_KEYS, [&](const RegistryKey& base) {
+        return ReadKey(base, [&](const RegistryTree&, const RegistryNode& node) {
+            const RegistryNode::Children& children = node.ChildList();
             if (index >= children.size())
                 return ERROR_NO_MORE_ITEMS;
             auto it = children.begin();
