@@ -1,8 +1,11 @@
-// Misbehaving DVRs, once against the HTTP client alone and once against the whole container: what
-// the client makes of each, that the next key still goes out, that the panel's clock keeps
-// ticking while the worker waits, and that the program ends cleanly at the script's end.
+// Misbehaving DVRs, against the HTTP client alone, the command worker and the whole container:
+// what the client makes of each, whether the worker asks for the address again, that the next
+// key still goes out, that the panel's clock keeps ticking while the worker waits, and that the
+// program ends cleanly at the script's end.
 #include "net/http_client.h"
 #include "platform/gdi/png_reader.h"
+#include "tests/command/started_worker.h"
+#include "tests/command/test_owner.h"
 #include "tests/reliability/child_program.h"
 #include "tests/reliability/dvr_faults.h"
 #include "tests/support/full_backlog_peer.h"
@@ -12,6 +15,7 @@
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 namespace reltest {
 namespace {
@@ -72,6 +76,38 @@ TEST_P(ClientMeetsFault, GivesTheExpectedResultWithinItsBound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ClientMeetsFault, ::testing::ValuesIn(DvrFaults()), CaseName);
+
+class WorkerMeetsFault : public ::testing::TestWithParam<DvrFault> {};
+
+// A failed exchange, and only a failed one, makes the worker ask its owner to look the DVR's
+// address up again before it takes the next key.
+TEST_P(WorkerMeetsFault, RefreshesTheAddressExactlyWhenTheExchangeFailed) {
+    const DvrFault& fault = GetParam();
+    FaultPeer peer(fault);
+    cmdtest::Settings settings;
+    settings.iHttpPort = peer.port;
+    cmdtest::TestOwner owner(settings);
+    cmdtest::StartedWorker worker(owner);
+    worker.Click(5000);
+    worker.Click(5001);
+    // The second key's snapshot is taken once the first key is done with, refresh included.
+    const auto deadline = Clock::now() + fault.holds + std::chrono::seconds(5);
+    while (owner.Snapshots() < 2 && Clock::now() < deadline)
+        std::this_thread::sleep_for(milliseconds(5));
+    ASSERT_GE(owner.Snapshots(), 2u) << "the worker never took the next key";
+
+    const std::vector<size_t> refreshes = owner.Refreshes();
+    const bool refreshed = !refreshes.empty() && refreshes.front() == 1;
+    EXPECT_EQ(refreshed, fault.result != kAnswered);
+    if (peer.scripted) {
+        const std::optional<std::string> second = peer.scripted->received(1);
+        ASSERT_TRUE(second.has_value()) << "the key after the fault never came";
+        EXPECT_NE(second->find("KeyValue=0xa2"), std::string::npos) << *second;
+    }
+    std::cout << "[worker] " << fault.name << " refresh=" << (refreshed ? "yes" : "no") << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, WorkerMeetsFault, ::testing::ValuesIn(DvrFaults()), CaseName);
 
 // The clock's rectangle of a panel screenshot, row by row.
 std::vector<uint32_t> ClockPixels(const std::string& path) {
