@@ -10,32 +10,52 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
 
+using ::testing::AllOf;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
 namespace {
 
 constexpr char kPassword[] = "pa55-w0rd";
-constexpr char kToken[] = "YWRtaW46cGE1NS13MHJk"; // admin:pa55-w0rd
+constexpr char kToken[] = "YWRtaW46cGE1NS13MHJk";  // admin:pa55-w0rd
+constexpr char kWrongToken[] = "YWRtaW46d3Jvbmc="; // admin:wrong
+
+// The settings a test gives the child besides its arguments.
+struct Launch {
+    // NAME=VALUE entries added to the test's environment, from which any password was removed.
+    std::vector<std::string> env;
+    // What the child reads on standard input, which then ends.
+    std::string input;
+};
+
+const Launch kPasswordInEnvironment{{"NALVWEB_DVR_PASSWORD=pa55-w0rd"}, {}};
 
 class DvrProcess {
 public:
-    explicit DvrProcess(std::vector<std::string> args) {
+    explicit DvrProcess(std::vector<std::string> args, const Launch& launch = {}) {
+        int in[2];
         int out[2];
         int err[2];
-        if (pipe(out) != 0 || pipe(err) != 0)
+        if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0)
             return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         posix_spawn_file_actions_addclose(&actions, err[0]);
         args.insert(args.begin(), NALVWEB_DVR_PATH);
@@ -43,11 +63,25 @@ public:
         for (std::string& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&pid_, NALVWEB_DVR_PATH, &actions, nullptr, argv.data(), environ) != 0)
+        std::vector<std::string> env = launch.env;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            if (std::string_view(*entry).rfind("NALVWEB_DVR_PASSWORD=", 0) != 0)
+                env.emplace_back(*entry);
+        }
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        if (posix_spawn(&pid_, NALVWEB_DVR_PATH, &actions, nullptr, argv.data(), envp.data()) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
         close(out[1]);
         close(err[1]);
+        // The input is a line or two, far less than a pipe holds, so this write does not block.
+        if (!launch.input.empty() && write(in[1], launch.input.data(), launch.input.size()) < 0)
+            ADD_FAILURE() << "cannot write the child's input";
+        close(in[1]);
         out_ = out[0];
         err_ = err[0];
     }
@@ -125,19 +159,48 @@ private:
     std::size_t taken_ = 0;
 };
 
+// A folder of its own for the password files of one test.
+class PasswordFiles {
+public:
+    PasswordFiles() {
+        char folder[] = "/tmp/nalv-dvr-XXXXXX";
+        if (mkdtemp(folder) != nullptr)
+            path_ = folder;
+    }
+    ~PasswordFiles() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    PasswordFiles(const PasswordFiles&) = delete;
+    PasswordFiles& operator=(const PasswordFiles&) = delete;
+
+    std::string write(const std::string& name, const std::string& text) const {
+        const std::filesystem::path file = path_ / name;
+        std::ofstream(file, std::ios::binary) << text;
+        return file.string();
+    }
+    std::string missing() const { return (path_ / "missing").string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The port of the first line "listening on http://127.0.0.1:PORT/", or -1.
+int listening_port(DvrProcess& dvr) {
+    const std::string first = dvr.read_line();
+    std::smatch match;
+    if (!std::regex_match(first, match, std::regex(R"(listening on http://127\.0\.0\.1:(\d+)/)")))
+        return -1;
+    return std::stoi(match[1]);
+}
+
 } // namespace
 
 TEST(NalvwebDvr, ServesUntilSignalledAndExitsCleanly) {
     for (int signal_number : {SIGTERM, SIGINT}) {
-        DvrProcess dvr({"--port", "0", "--user", "admin", "--password", kPassword});
+        DvrProcess dvr({"--port", "0", "--user", "admin"}, kPasswordInEnvironment);
         ASSERT_TRUE(dvr.running());
-
-        const std::string first = dvr.read_line();
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(first, match,
-                                     std::regex(R"(listening on http://127\.0\.0\.1:(\d+)/)")))
-            << first;
-        const int port = std::stoi(match[1]);
+        const int port = listening_port(dvr);
         ASSERT_GT(port, 0);
 
         const std::string key = "GET http://127.0.0.1:" + std::to_string(port) +
@@ -147,7 +210,7 @@ TEST(NalvwebDvr, ServesUntilSignalledAndExitsCleanly) {
                                 std::string(kToken) + "\r\n\r\n";
         EXPECT_EQ(raw_exchange(port, key).status, 200);
         EXPECT_EQ(dvr.read_line(), "key 0xa9 DVR Search user admin");
-        EXPECT_EQ(raw_exchange(port, get_request("/", "YWRtaW46d3Jvbmc=")).status, 401);
+        EXPECT_EQ(raw_exchange(port, get_request("/", kWrongToken)).status, 401);
         EXPECT_EQ(raw_exchange(port, get_request("/", kToken)).status, 200);
 
         EXPECT_EQ(dvr.signal_and_wait(signal_number), 0) << strsignal(signal_number);
@@ -161,35 +224,98 @@ TEST(NalvwebDvr, ListensOnTheGivenAddressAndPort) {
     // Port 0 first, to learn a port that is free now; then ask for exactly that one.
     int port = 0;
     {
-        DvrProcess probe({"--user", "admin", "--password", kPassword});
-        std::smatch match;
-        const std::string first = probe.read_line();
-        ASSERT_TRUE(std::regex_match(first, match,
-                                     std::regex(R"(listening on http://127\.0\.0\.1:(\d+)/)")));
-        port = std::stoi(match[1]);
+        DvrProcess probe({"--user", "admin"}, kPasswordInEnvironment);
+        port = listening_port(probe);
+        ASSERT_GT(port, 0);
         ASSERT_EQ(probe.signal_and_wait(SIGTERM), 0);
     }
+    PasswordFiles files;
     DvrProcess dvr({"--bind", "127.0.0.1", "--port", std::to_string(port), "--user", "admin",
-                    "--password", kPassword});
+                    "--password-file", files.write("password", std::string(kPassword) + "\n")});
     EXPECT_EQ(dvr.read_line(), "listening on http://127.0.0.1:" + std::to_string(port) + "/");
     EXPECT_EQ(raw_exchange(port, get_request("/keys", kToken)).status, 200);
     EXPECT_EQ(dvr.signal_and_wait(SIGTERM), 0);
 }
 
-TEST(NalvwebDvr, RefusesToStartWithoutUsableSettings) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"--user", "admin"},
-        {"--password", kPassword},
-        {"--user", "admin", "--password", kPassword, "--port", "70000"},
-        {"--user", "ad:min", "--password", kPassword},
-        {"--user", "admin", "--password", kPassword, "--bind", "dvr.invalid"},
+TEST(NalvwebDvr, TakesThePasswordFromEachSource) {
+    PasswordFiles files;
+    const std::string file = files.write("password", std::string(kPassword) + "\nnot this\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        Launch launch;
+        bool warns;
     };
-    for (const std::vector<std::string>& args : cases) {
-        DvrProcess dvr(args);
+    const Case cases[] = {
+        {"environment", {}, kPasswordInEnvironment, false},
+        {"file", {"--password-file", file}, {}, false},
+        {"file before environment",
+         {"--password-file", file},
+         {{"NALVWEB_DVR_PASSWORD=other"}, {}},
+         false},
+        {"standard input", {"--password-file", "-"}, {{}, std::string(kPassword) + "\n"}, false},
+        {"command line", {"--password", kPassword}, {}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--user", "admin"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        DvrProcess dvr(args, c.launch);
+        const int port = listening_port(dvr);
+        ASSERT_GT(port, 0) << c.name;
+        EXPECT_EQ(raw_exchange(port, get_request("/keys", kToken)).status, 200) << c.name;
+        EXPECT_EQ(raw_exchange(port, get_request("/keys", kWrongToken)).status, 401) << c.name;
+        EXPECT_EQ(dvr.signal_and_wait(SIGTERM), 0) << c.name;
+
+        if (c.warns) {
+            EXPECT_THAT(dvr.all_stderr(),
+                        AllOf(HasSubstr("visible to every local user"),
+                              HasSubstr("--password-file"), HasSubstr("NALVWEB_DVR_PASSWORD")));
+            EXPECT_EQ(std::count(dvr.all_stderr().begin(), dvr.all_stderr().end(), '\n'), 1);
+        } else {
+            EXPECT_EQ(dvr.all_stderr(), "") << c.name;
+        }
+        EXPECT_THAT(dvr.all_stdout() + dvr.all_stderr(), Not(HasSubstr(kPassword))) << c.name;
+    }
+}
+
+TEST(NalvwebDvr, RefusesToStartWithoutUsableSettings) {
+    PasswordFiles files;
+    // A first line that is empty, with the password after it: the message must not show it.
+    const std::string blank = files.write("blank", std::string("\n") + kPassword + "\n");
+    const std::string good = files.write("good", kPassword);
+    struct Case {
+        std::vector<std::string> args;
+        Launch launch;
+        // The exit status a password problem has; 0 stands for any failure.
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--user", "admin"}, {}, 2, "no password given"},
+        {{"--user", "admin"}, {{"NALVWEB_DVR_PASSWORD="}, {}}, 2, "set but empty"},
+        {{"--user", "admin", "--password", kPassword, "--password-file", good},
+         {},
+         2,
+         "one way only"},
+        {{"--user", "admin", "--password-file", files.missing()}, {}, 2, "cannot read"},
+        {{"--user", "admin", "--password-file", blank}, {}, 2, "first line"},
+        {{"--user", "admin", "--password-file", "-"}, {}, 2, "standard input is empty"},
+        {{"--port", "0"}, kPasswordInEnvironment, 0, "--user"},
+        {{"--user", "admin", "--port", "70000"}, kPasswordInEnvironment, 0, "--port"},
+        {{"--user", "ad:min"}, kPasswordInEnvironment, 0, ""},
+        {{"--user", "admin", "--bind", "dvr.invalid"}, kPasswordInEnvironment, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.args.back();
+        DvrProcess dvr(c.args, c.launch);
         ASSERT_TRUE(dvr.running());
         const int status = dvr.wait_exit();
-        EXPECT_NE(status, 0) << args.back();
-        EXPECT_NE(status, -1) << args.back();
+        if (c.status != 0) {
+            EXPECT_EQ(status, c.status) << name;
+        }
+        EXPECT_NE(status, 0) << name;
+        EXPECT_NE(status, -1) << name;
+        EXPECT_THAT(dvr.all_stderr(), HasSubstr(c.message)) << name;
         EXPECT_THAT(dvr.all_stdout(), Not(HasSubstr("listening on")));
         EXPECT_THAT(dvr.all_stdout() + dvr.all_stderr(), Not(HasSubstr(kPassword)));
     }
