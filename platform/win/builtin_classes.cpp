@@ -6,9 +6,20 @@
 #include "platform/win/static_control.h"
 #include "platform/win/tooltip_control.h"
 
+#include <cstdint>
+
 void RegisterBuiltinClasses(WindowSystem& ws) {
     AddClass(ws, ButtonClass());
     AddClass(ws, StaticClass());
     AddClass(ws, TooltipClass());
     AddClass(ws, DialogClass());
+}
+
+WNDCLASSA BuiltinClass(LPCSTR name, UINT style, WNDPROC proc, int backgroundColor) {
+    WNDCLASSA info{};
+    info.style = style;
+    info.lpfnWndProc = proc;
+    info.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(backgroundColor + 1));
+    info.lpszClassName = name;
+    return info;
 }

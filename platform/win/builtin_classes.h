@@ -2,7 +2,13 @@
 // dialog class.
 #pragma once
 
+#include "platform/win/window_class.h"
+
 struct WindowSystem;
 
 // Registers them; called once as the window system is made.
 void RegisterBuiltinClasses(WindowSystem& ws);
+
+// The description of one of them: its name, class styles and window procedure, and the system
+// colour that erases its background.
+WNDCLASSA BuiltinClass(LPCSTR name, UINT style, WNDPROC proc, int backgroundColor);

@@ -1,7 +1,9 @@
 #include "platform/win/button_control.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/win/builtin_classes.h"
 #include "platform/win/control_data.h"
+#include "platform/win/control_face.h"
 #include "platform/win/controls.h"
 #include "platform/win/input.h"
 #include "platform/win/messages.h"
@@ -78,12 +80,8 @@ void DrawPushButton(HDC dc, const ButtonState& state) {
     RECT text = face;
     if (state.pushed)
         OffsetRect(&text, 1, 1);
-    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(state.enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    DrawTextA(dc, state.text.c_str(), -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    if (oldFont != nullptr)
-        SelectObject(dc, oldFont);
+    ControlDrawText(dc, state.text, &text, state.enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT,
+                    DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 void Paint(HWND hwnd) {
@@ -191,26 +189,14 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (reinterpret_cast<HWND>(lParam) != hwnd)
             LoseCapture(hwnd);
         return 0;
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_SETTEXT: {
-        const LRESULT result = DefWindowProcA(hwnd, message, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return result;
-    }
     default:
-        return DefWindowProcA(hwnd, message, wParam, lParam);
+        return ControlDefProc(hwnd, message, wParam, lParam);
     }
 }
 
 } // namespace
 
 WNDCLASSA ButtonClass() {
-    WNDCLASSA info{};
-    info.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS;
-    info.lpfnWndProc = ButtonProc;
-    info.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1));
-    info.lpszClassName = "BUTTON";
-    return info;
+    return BuiltinClass("BUTTON", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS, ButtonProc,
+                        COLOR_BTNFACE);
 }

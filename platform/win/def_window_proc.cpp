@@ -4,9 +4,6 @@
 #include "platform/win/window.h"
 #include "platform/win/window_system.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace {
 
 LRESULT EraseWithClassBrush(HWND hwnd, HDC dc) {
@@ -25,17 +22,6 @@ LRESULT EraseWithClassBrush(HWND hwnd, HDC dc) {
         return 0;
     FillRect(dc, &client, brush);
     return 1;
-}
-
-LRESULT CopyText(HWND hwnd, LPSTR buffer, int maxCount) {
-    WsLock lock(Ws().mutex);
-    WindowRecord* w = Lookup(hwnd);
-    if (w == nullptr || buffer == nullptr || maxCount <= 0)
-        return 0;
-    const int length = std::min<int>(static_cast<int>(w->text.size()), maxCount - 1);
-    std::memcpy(buffer, w->text.data(), static_cast<size_t>(length));
-    buffer[length] = '\0';
-    return length;
 }
 
 } // namespace
@@ -65,7 +51,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case WM_GETTEXT:
-        return CopyText(hwnd, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
+        return GetWindowTextA(hwnd, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
     case WM_GETTEXTLENGTH:
         return GetWindowTextLengthA(hwnd);
     default:

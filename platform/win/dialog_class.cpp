@@ -1,6 +1,7 @@
 #include "platform/win/dialog_class.h"
 
 #include "platform/gdi/gdi_object.h"
+#include "platform/win/builtin_classes.h"
 #include "platform/win/dialog.h"
 #include "platform/win/messages.h"
 
@@ -17,10 +18,5 @@ LRESULT DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 WNDCLASSA DialogClass() {
-    WNDCLASSA info{};
-    info.style = CS_GLOBALCLASS;
-    info.lpfnWndProc = DialogProc;
-    info.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1));
-    info.lpszClassName = WC_DIALOG;
-    return info;
+    return BuiltinClass(WC_DIALOG, CS_GLOBALCLASS, DialogProc, COLOR_BTNFACE);
 }

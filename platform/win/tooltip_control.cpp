@@ -1,7 +1,9 @@
 #include "platform/win/tooltip_control.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/win/builtin_classes.h"
 #include "platform/win/control_data.h"
+#include "platform/win/control_face.h"
 #include "platform/win/input.h"
 #include "platform/win/invalidation.h"
 #include "platform/win/paint.h"
@@ -295,13 +297,8 @@ void Paint(HWND hwnd) {
         for (const RECT& edge : edges)
             FillRect(dc, &edge, frame);
         RECT inner{1 + kPadX, 1 + kPadY, client.right - 1 - kPadX, client.bottom - 1 - kPadY};
-        HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
-        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &inner,
-                  DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
-        if (oldFont != nullptr)
-            SelectObject(dc, oldFont);
+        ControlDrawText(dc, text, &inner, COLOR_INFOTEXT,
+                        DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
     }
     EndPaint(hwnd, &paint);
 }
@@ -364,12 +361,7 @@ LRESULT TooltipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 WNDCLASSA TooltipClass() {
-    WNDCLASSA info{};
-    info.style = CS_GLOBALCLASS;
-    info.lpfnWndProc = TooltipProc;
-    info.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_INFOBK + 1));
-    info.lpszClassName = TOOLTIPS_CLASSA;
-    return info;
+    return BuiltinClass(TOOLTIPS_CLASSA, CS_GLOBALCLASS, TooltipProc, COLOR_INFOBK);
 }
 
 void TooltipsFollowPointer(bool pressed) {

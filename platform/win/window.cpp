@@ -42,6 +42,38 @@ void FreeWindow(WindowRecord* w) {
     delete w;
 }
 
+// Adds the window's screen origin to the point (direction 1) or takes it away (-1). Takes the lock.
+BOOL MoveByScreenOrigin(HWND hwnd, LPPOINT point, int direction) {
+    WsLock lock(Ws().mutex);
+    WindowRecord* w = Lookup(hwnd);
+    if (w == nullptr || point == nullptr)
+        return FALSE;
+    const POINT origin = ScreenOrigin(w);
+    point->x += direction * origin.x;
+    point->y += direction * origin.y;
+    return TRUE;
+}
+
+// The value of one of the window's longs, 0 for an index it does not keep. Lock held.
+LONG_PTR ReadLong(const WindowRecord* w, int index) {
+    switch (index) {
+    case GWLP_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(w->proc);
+    case GWLP_HINSTANCE:
+        return reinterpret_cast<LONG_PTR>(w->instance);
+    case GWLP_ID:
+        return static_cast<LONG_PTR>(w->id);
+    case GWL_STYLE:
+        return static_cast<LONG_PTR>(w->style);
+    case GWL_EXSTYLE:
+        return static_cast<LONG_PTR>(w->exStyle);
+    case GWLP_USERDATA:
+        return w->userData;
+    default:
+        return 0;
+    }
+}
+
 void SendSizeAndMove(HWND hwnd, RECT rect, bool moved, bool sized) {
     if (sized) {
         SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED,
@@ -337,48 +369,17 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
 }
 
 BOOL ClientToScreen(HWND hwnd, LPPOINT point) {
-    WsLock lock(Ws().mutex);
-    WindowRecord* w = Lookup(hwnd);
-    if (w == nullptr || point == nullptr)
-        return FALSE;
-    const POINT origin = ScreenOrigin(w);
-    point->x += origin.x;
-    point->y += origin.y;
-    return TRUE;
+    return MoveByScreenOrigin(hwnd, point, 1);
 }
 
 BOOL ScreenToClient(HWND hwnd, LPPOINT point) {
-    WsLock lock(Ws().mutex);
-    WindowRecord* w = Lookup(hwnd);
-    if (w == nullptr || point == nullptr)
-        return FALSE;
-    const POINT origin = ScreenOrigin(w);
-    point->x -= origin.x;
-    point->y -= origin.y;
-    return TRUE;
+    return MoveByScreenOrigin(hwnd, point, -1);
 }
 
 LONG_PTR GetWindowLongPtrA(HWND hwnd, int index) {
     WsLock lock(Ws().mutex);
     WindowRecord* w = Lookup(hwnd);
-    if (w == nullptr)
-        return 0;
-    switch (index) {
-    case GWLP_WNDPROC:
-        return reinterpret_cast<LONG_PTR>(w->proc);
-    case GWLP_HINSTANCE:
-        return reinterpret_cast<LONG_PTR>(w->instance);
-    case GWLP_ID:
-        return static_cast<LONG_PTR>(w->id);
-    case GWL_STYLE:
-        return static_cast<LONG_PTR>(w->style);
-    case GWL_EXSTYLE:
-        return static_cast<LONG_PTR>(w->exStyle);
-    case GWLP_USERDATA:
-        return w->userData;
-    default:
-        return 0;
-    }
+    return w != nullptr ? ReadLong(w, index) : 0;
 }
 
 LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
@@ -386,22 +387,18 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
     WindowRecord* w = Lookup(hwnd);
     if (w == nullptr)
         return 0;
-    LONG_PTR old = 0;
+    const LONG_PTR old = ReadLong(w, index);
     switch (index) {
     case GWLP_WNDPROC:
-        old = reinterpret_cast<LONG_PTR>(w->proc);
         w->proc = reinterpret_cast<WNDPROC>(value);
         break;
     case GWLP_HINSTANCE:
-        old = reinterpret_cast<LONG_PTR>(w->instance);
         w->instance = reinterpret_cast<HINSTANCE>(value);
         break;
     case GWLP_ID:
-        old = static_cast<LONG_PTR>(w->id);
         w->id = static_cast<UINT_PTR>(value);
         break;
     case GWL_STYLE: {
-        old = static_cast<LONG_PTR>(w->style);
         // Visibility and the enabled state change only through their own calls, which also
         // send the messages and repaint.
         constexpr DWORD live = WS_VISIBLE | WS_DISABLED;
@@ -409,11 +406,9 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
         break;
     }
     case GWL_EXSTYLE:
-        old = static_cast<LONG_PTR>(w->exStyle);
         w->exStyle = static_cast<DWORD>(value);
         break;
     case GWLP_USERDATA:
-        old = w->userData;
         w->userData = value;
         break;
     default:
