@@ -3,6 +3,7 @@
 #include "platform/win/display.h"
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace nalvtest {
@@ -26,12 +27,18 @@ BitmapPixels BitmapPixels::OfResource(WORD id) {
     return result;
 }
 
-void DisplayTest::Pump() {
+bool DisplayTest::PumpOnce() {
     MSG msg;
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        return false;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+    return true;
+}
+
+void DisplayTest::Pump() {
     // Bounded, so a window that keeps asking for paints fails the test instead of hanging it.
-    for (int i = 0; i < 10000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+    for (int i = 0; i < 10000 && PumpOnce(); ++i) {
     }
 }
 
@@ -89,6 +96,22 @@ DWORD DisplayTest::Pixel(HWND hWnd, int x, int y) {
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+int DisplayTest::TextWidth(const char* text) {
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    return size.cx;
+}
+
+int DisplayTest::WidthOf(HWND hWnd) {
+    RECT rect;
+    GetWindowRect(hWnd, &rect);
+    return rect.right - rect.left;
 }
 
 } // namespace nalvtest

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "platform/afx/afxwin.h"
+#include "platform/sys/thread.h"
+#include "platform/win/tooltip.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +27,16 @@ struct BitmapPixels {
 
 class DisplayTest : public ::testing::Test {
 protected:
+    // Long enough a rest of the pointer for a tooltip to have shown.
+    static constexpr int kTipRestMs = TOOLTIP_INITIAL_DELAY_MS + 300;
+
+    // Handles one waiting message; false when none waits.
+    static bool PumpOnce();
     // Handles every message waiting for this thread: posted ones, input, paints and due timers.
     static void Pump();
+    // Handles messages until pred holds, for at most about five seconds; pred's last answer.
+    template <class Pred>
+    static bool PumpUntil(Pred pred);
     // Keeps handling messages for about ms milliseconds, so timers come due.
     static void PumpFor(int ms);
     static POINT ScreenPoint(HWND hWnd, int x, int y);
@@ -40,6 +50,21 @@ protected:
     // (pixels) of the bitmap, pixel for pixel.
     static ::testing::AssertionResult
     ShowsBitmapRect(HWND hWnd, int x, int y, const BitmapPixels& bitmap, const RECT& rcSource);
+    // How wide the text is in the font tooltips show it in, in pixels.
+    static int TextWidth(const char* text);
+    // How wide the window is on the screen, in pixels.
+    static int WidthOf(HWND hWnd);
 };
+
+template <class Pred>
+bool DisplayTest::PumpUntil(Pred pred) {
+    for (int i = 0; i < 5000; ++i) {
+        if (pred())
+            return true;
+        if (!PumpOnce())
+            Sleep(1);
+    }
+    return pred();
+}
 
 } // namespace nalvtest

@@ -1,6 +1,9 @@
 #include "tests/support/full_backlog_peer.h"
 
+#include "tests/support/loopback_listener.h"
+
 #include <arpa/inet.h>
+#include <cstdint>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -19,17 +22,14 @@ constexpr int kMaxFillers = 8;
 } // namespace
 
 FullBacklogPeer::FullBacklogPeer() {
-    m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Linux queues one more connection than the backlog; with 0 a single connect fills it.
+    m_listener = ListenOnLoopback(0, &m_port);
+    if (m_listener < 0)
+        throw std::runtime_error("FullBacklogPeer: cannot listen on 127.0.0.1");
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    // Linux queues one more connection than the backlog; with 0 a single connect fills it.
-    if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        listen(m_listener, 0) != 0 ||
-        getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        throw std::runtime_error("FullBacklogPeer: cannot listen on 127.0.0.1");
-    m_port = ntohs(address.sin_port);
+    address.sin_port = htons(static_cast<uint16_t>(m_port));
 
     // Connect one at a time until one goes unanswered: the queue is then full, and the kernel
     // drops every further handshake instead of refusing it. The unanswered one stays pending.

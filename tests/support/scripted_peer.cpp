@@ -1,8 +1,8 @@
 #include "tests/support/scripted_peer.h"
 
-#include <arpa/inet.h>
+#include "tests/support/loopback_listener.h"
+
 #include <cerrno>
-#include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -37,16 +37,9 @@ ScriptedPeer::ScriptedPeer(std::vector<PeerScript> scripts) : m_scripts(std::mov
         throw std::invalid_argument("ScriptedPeer needs at least one script");
     if (pipe(m_stopPipe) != 0)
         throw std::runtime_error("ScriptedPeer: pipe failed");
-    m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        listen(m_listener, 16) != 0 ||
-        getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    m_listener = ListenOnLoopback(16, &m_port);
+    if (m_listener < 0)
         throw std::runtime_error("ScriptedPeer: cannot listen on 127.0.0.1");
-    m_port = ntohs(address.sin_port);
     m_acceptor = std::thread([this] { accept_loop(); });
 }
 
