@@ -5,19 +5,18 @@
 #include "platform/com/ole_in_place_object.h"
 #include "platform/com/ole_object.h"
 #include "platform/com/persist_property_bag.h"
-#include "platform/com/server_exports.h"
 #include "platform/com/server_module.h"
 #include "platform/reg/registry.h"
 #include "platform/sys/host_lookup.h"
-#include "platform/sys/thread.h"
 #include "platform/win/display.h"
+
+#include "tests/support/server_module_probe.h"
 
 #include <arpa/inet.h>
 
 #include <condition_variable>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <map>
 #include <mutex>
 
 namespace ctltest {
@@ -56,103 +55,6 @@ bool Resolve(const char* name, in_addr* address) {
 
 std::string ControlModulePath() {
     return std::filesystem::canonical(NALVWEB_OCX_PATH).string();
-}
-
-std::string ViewerModulePath() {
-    return std::filesystem::canonical(K7TZ_VIEWER_PATH).string();
-}
-
-std::vector<std::string> ReadLines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream file(path);
-    for (std::string line; std::getline(file, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-Variant::Variant(LONG value) : Variant() {
-    vt = VT_I4;
-    lVal = value;
-}
-
-Variant::Variant(const char* text) : Variant() {
-    vt = VT_BSTR;
-    bstrVal = BstrFromUtf8(text);
-}
-
-std::string Variant::Text() const {
-    return vt == VT_BSTR ? BstrToUtf8(bstrVal) : std::string();
-}
-
-HRESULT TestSite::QueryInterface(REFIID riid, void** ppv) {
-    if (riid == IID_IUnknown || riid == IID_IOleClientSite) {
-        *ppv = static_cast<IOleClientSite*>(this);
-    } else if (riid == IID_IServiceProvider && m_pageUrl) {
-        *ppv = static_cast<IServiceProvider*>(this);
-    } else {
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-}
-
-HRESULT TestSite::QueryService(REFGUID guidService, REFIID riid, void** ppv) {
-    *ppv = nullptr;
-    if (!(guidService == SID_SWebBrowserApp) || !(riid == IID_IWebBrowser2))
-        return E_NOINTERFACE;
-    *ppv = static_cast<IWebBrowser2*>(this);
-    AddRef();
-    return S_OK;
-}
-
-HRESULT TestSite::get_LocationURL(BSTR* pbstrLocationURL) {
-    *pbstrLocationURL = BstrFromUtf8(m_pageUrl.value_or(""));
-    return S_OK;
-}
-
-HRESULT RecordingBag::QueryInterface(REFIID riid, void** ppv) {
-    if (riid == IID_IUnknown || riid == IID_IPropertyBag) {
-        *ppv = static_cast<IPropertyBag*>(this);
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
-HRESULT RecordingBag::Read(LPCOLESTR pszPropName, VARIANT* pVar, IErrorLog*) {
-    const std::string name = BstrToUtf8(const_cast<BSTR>(pszPropName));
-    calls.push_back("Read " + name);
-    const auto found = stored.find(name);
-    if (found == stored.end())
-        return E_INVALIDARG;
-    const VARTYPE wanted = pVar->vt;
-    Variant held;
-    if (found->second.isNumber) {
-        held.vt = VT_I4;
-        held.lVal = found->second.number;
-    } else {
-        held.vt = VT_BSTR;
-        held.bstrVal = BstrFromUtf8(found->second.text);
-    }
-    VariantInit(pVar);
-    if (wanted == VT_EMPTY)
-        return VariantCopy(pVar, &held);
-    return VariantChangeType(pVar, &held, 0, wanted);
-}
-
-HRESULT RecordingBag::Write(LPCOLESTR pszPropName, VARIANT* pVar) {
-    const std::string name = BstrToUtf8(const_cast<BSTR>(pszPropName));
-    if (pVar->vt == VT_I4) {
-        Set(name, pVar->lVal);
-        calls.push_back("Write " + name + "=" + std::to_string(pVar->lVal));
-    } else if (pVar->vt == VT_BSTR) {
-        Set(name, BstrToUtf8(pVar->bstrVal));
-        calls.push_back("Write " + name + "=" + BstrToUtf8(pVar->bstrVal));
-    } else {
-        return DISP_E_TYPEMISMATCH;
-    }
-    return S_OK;
 }
 
 void TestNames::Install() {
@@ -274,23 +176,11 @@ void EmbeddedControl::Release() {
     m_control = nullptr;
 }
 
-bool PumpOnce() {
-    MSG msg;
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        return false;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-    return true;
-}
-
 void ControlTest::SetUp() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "nalvctl-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
-    m_viewerLog = m_folder + "/viewer.log";
-    setenv("NALVWEB_REGISTRY", (m_folder + "/registry.reg").c_str(), 1);
-    setenv("NALVWEB_VIEWER_LOG", m_viewerLog.c_str(), 1);
-    setenv("NALVWEB_PICTURES", (m_folder + "/pictures").c_str(), 1);
+    ASSERT_TRUE(m_folder.Make("nalvctl"));
+    m_folder.Export("NALVWEB_REGISTRY", "registry.reg");
+    m_viewerLog = m_folder.Export("NALVWEB_VIEWER_LOG", "viewer.log");
+    m_folder.Export("NALVWEB_PICTURES", "pictures");
     TestNames::Install();
     ASSERT_EQ(ServerModuleRegister(ViewerModulePath().c_str()), S_OK);
     ASSERT_EQ(ServerModuleRegister(ControlModulePath().c_str()), S_OK);
@@ -309,28 +199,17 @@ void ControlTest::TearDown() {
     m_frame.DestroyWindow();
     Pump();
     TestNames::Uninstall();
-    unsetenv("NALVWEB_PICTURES");
-    unsetenv("NALVWEB_VIEWER_LOG");
-    unsetenv("NALVWEB_REGISTRY");
-    std::filesystem::remove_all(m_folder);
-}
-
-void ControlTest::Pump() {
-    // Bounded, so a window that keeps asking for paints fails the test instead of hanging it.
-    for (int i = 0; i < 10000 && PumpOnce(); ++i) {
-    }
+    m_folder.Remove();
 }
 
 void ControlTest::Click(HWND hWnd) {
-    RECT rect{};
-    GetWindowRect(hWnd, &rect);
-    const POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-    DisplayMouseMove(centre);
-    Pump();
-    DisplayMouseDown(centre);
-    Pump();
-    DisplayMouseUp(centre);
-    Pump();
+    RECT client{};
+    GetClientRect(hWnd, &client);
+    const int x = client.right / 2;
+    const int y = client.bottom / 2;
+    MoveTo(hWnd, x, y);
+    Press(hWnd, x, y);
+    Release(hWnd, x, y);
 }
 
 std::vector<std::string> ControlTest::MessageBoxes() const {
@@ -357,14 +236,7 @@ void ControlTest::SetBrowserProxy(const std::string& proxyServer) {
 }
 
 HRESULT ControlTest::CanUnload() {
-    ServerModule* module = nullptr;
-    if (FAILED(ServerModuleAcquire(ControlModulePath().c_str(), &module)))
-        return E_FAIL;
-    auto canUnload =
-        reinterpret_cast<LPFNCANUNLOADNOW>(ServerModuleSymbol(module, "DllCanUnloadNow"));
-    const HRESULT hr = canUnload != nullptr ? canUnload() : E_FAIL;
-    ServerModuleRelease(module);
-    return hr;
+    return nalvtest::ModuleCanUnloadNow(ControlModulePath());
 }
 
 } // namespace ctltest

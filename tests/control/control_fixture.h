@@ -8,18 +8,19 @@
 #include "control/nalvweb_dispids.h"
 #include "control/nalvweb_ids.h"
 #include "platform/afx/afxwin.h"
-#include "platform/com/client_site.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/ole_object.h"
-#include "platform/com/property_bag.h"
-#include "platform/com/service_provider.h"
-#include "platform/com/variant.h"
-#include "platform/com/web_browser.h"
-#include "platform/sys/thread.h"
+
+#include "tests/support/display_test.h"
+#include "tests/support/read_lines.h"
+#include "tests/support/recording_bag.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/test_site.h"
+#include "tests/support/variant.h"
+#include "tests/support/viewer_module.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,63 +30,13 @@ namespace ctltest {
 inline constexpr int kPanelWidth = 929;
 inline constexpr int kPanelHeight = 576;
 
+using nalvtest::ReadLines;
+using nalvtest::RecordingBag;
+using nalvtest::TestSite;
+using nalvtest::Variant;
+using nalvtest::ViewerModulePath;
+
 std::string ControlModulePath();
-std::string ViewerModulePath();
-
-// The lines of a text file, oldest first; none when it is missing.
-std::vector<std::string> ReadLines(const std::string& path);
-
-// A VARIANT that clears itself.
-struct Variant : VARIANT {
-    Variant() { VariantInit(this); }
-    explicit Variant(LONG value);
-    explicit Variant(const char* text);
-    Variant(const Variant&) = delete;
-    Variant& operator=(const Variant&) = delete;
-    ~Variant() { VariantClear(this); }
-    std::string Text() const;
-};
-
-// A client site that lives on the test's stack and only counts references. With a page address
-// it offers the browser service; without one it has no service provider at all.
-class TestSite : public IOleClientSite, public IServiceProvider, public IWebBrowser2 {
-public:
-    explicit TestSite(std::optional<std::string> pageUrl) : m_pageUrl(std::move(pageUrl)) {}
-    HRESULT QueryInterface(REFIID riid, void** ppv) override;
-    ULONG AddRef() override { return static_cast<ULONG>(++refs); }
-    ULONG Release() override { return static_cast<ULONG>(--refs); }
-    HRESULT QueryService(REFGUID guidService, REFIID riid, void** ppv) override;
-    HRESULT get_LocationURL(BSTR* pbstrLocationURL) override;
-
-    int refs = 0;
-
-private:
-    std::optional<std::string> m_pageUrl;
-};
-
-// A property bag that keeps values by name, as text or number, and records every call in order:
-// "Read NAME" and "Write NAME=VALUE".
-class RecordingBag : public IPropertyBag {
-public:
-    HRESULT QueryInterface(REFIID riid, void** ppv) override;
-    ULONG AddRef() override { return 1; }
-    ULONG Release() override { return 1; }
-    HRESULT Read(LPCOLESTR pszPropName, VARIANT* pVar, IErrorLog* pErrorLog) override;
-    HRESULT Write(LPCOLESTR pszPropName, VARIANT* pVar) override;
-
-    void Set(const std::string& name, LONG value) { stored[name] = Stored{true, value, {}}; }
-    void Set(const std::string& name, const std::string& text) {
-        stored[name] = Stored{false, 0, text};
-    }
-
-    struct Stored {
-        bool isNumber;
-        LONG number;
-        std::string text;
-    };
-    std::vector<std::string> calls;
-    std::map<std::string, Stored> stored;
-};
 
 // Host names the control may look up while a test runs: names of the test's own, "*.invalid"
 // and anything else not found. A name can be made to hang until Unblock.
@@ -142,16 +93,11 @@ private:
     IUnknown* m_control = nullptr;
 };
 
-class ControlTest : public ::testing::Test {
+class ControlTest : public nalvtest::DisplayTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Handles every message waiting for this thread.
-    static void Pump();
-    // Pumps until pred holds, for at most about five seconds; the last answer.
-    template <class Pred>
-    static bool PumpUntil(Pred pred);
     // A press and release at the centre of the window, then the messages that follow.
     static void Click(HWND hWnd);
 
@@ -164,23 +110,10 @@ protected:
     // The module's answer to DllCanUnloadNow.
     static HRESULT CanUnload();
 
-    std::string m_folder;
+    nalvtest::ScratchFolder m_folder;
     std::string m_viewerLog;
     int m_firstMessageBox = 0;
     CWnd m_frame;
 };
-
-bool PumpOnce();
-
-template <class Pred>
-bool ControlTest::PumpUntil(Pred pred) {
-    for (int i = 0; i < 5000; ++i) {
-        if (pred())
-            return true;
-        if (!PumpOnce())
-            Sleep(1);
-    }
-    return pred();
-}
 
 } // namespace ctltest

@@ -28,7 +28,7 @@ protected:
                                      Braced(LIBID_NALVWEBLib), NALVWEB_PROGID};
         std::vector<std::string> entries;
         bool inModule = false;
-        for (const std::string& line : ReadLines(m_folder + "/registry.reg")) {
+        for (const std::string& line : ReadLines(m_folder.File("registry.reg"))) {
             if (!line.empty() && line[0] == '[') {
                 inModule = false;
                 for (const std::string& mark : marks)
@@ -103,14 +103,14 @@ TEST_F(ControlModuleTest, RegistrationWritesTheTwoClassesAndTheTypeLibraryAndNot
 }
 
 TEST_F(ControlModuleTest, UnregistrationRemovesEveryEntryAndCanBeRepeated) {
-    const std::vector<std::string> registered = ReadLines(m_folder + "/registry.reg");
+    const std::vector<std::string> registered = ReadLines(m_folder.File("registry.reg"));
     EXPECT_EQ(CallExport("DllUnregisterServer"), S_OK);
     EXPECT_EQ(ModuleEntries(), std::vector<std::string>{});
     ITypeLib* lib = nullptr;
     EXPECT_EQ(LoadRegTypeLib(LIBID_NALVWEBLib, 1, 0, 0x0409, &lib), TYPE_E_LIBNOTREGISTERED);
     EXPECT_EQ(CallExport("DllUnregisterServer"), S_OK);
     EXPECT_EQ(CallExport("DllRegisterServer"), S_OK);
-    EXPECT_EQ(ReadLines(m_folder + "/registry.reg"), registered)
+    EXPECT_EQ(ReadLines(m_folder.File("registry.reg")), registered)
         << "registering again restores exactly what was there";
 }
 

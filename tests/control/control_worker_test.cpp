@@ -169,7 +169,7 @@ TEST_F(ControlWorkerTest, DestroyingTheWindowCutsARequestToASilentPeerShort) {
     ASSERT_TRUE(
         PumpUntil([&] { return peer.received_so_far(0).find("\r\n\r\n") != std::string::npos; }));
 
-    StdoutCapture out(m_folder + "/stdout.txt");
+    StdoutCapture out(m_folder.File("stdout.txt"));
     const auto start = std::chrono::steady_clock::now();
     control.Deactivate();
     const auto took = std::chrono::steady_clock::now() - start;
@@ -198,7 +198,7 @@ TEST_F(ControlWorkerTest, AWorkerStuckInALookupOutlivesTheWindowAndTheControl) {
     Click(control.PanelChild(kCamera1));
     ASSERT_TRUE(PumpUntil([] { return TestNames::Lookups("dvr.test") == 2; }));
 
-    StdoutCapture out(m_folder + "/stdout.txt");
+    StdoutCapture out(m_folder.File("stdout.txt"));
     control.Deactivate();
     EXPECT_EQ(control.Window(), nullptr);
     EXPECT_EQ(out.Text().find(kThreadEnd), std::string::npos) << "the stop gave up waiting";

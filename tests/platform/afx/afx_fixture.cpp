@@ -21,35 +21,9 @@ void AfxTest::TearDown() {
     AfxSetDefaultModuleState(nullptr);
 }
 
-void AfxTest::Pump() {
-    MSG msg;
-    // Bounded, so a window that keeps asking for paints fails the test instead of hanging it.
-    for (int i = 0; i < 10000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
-POINT AfxTest::ScreenPoint(HWND hWnd, int x, int y) {
-    POINT point{x, y};
-    ClientToScreen(hWnd, &point);
-    return point;
-}
-
 void AfxTest::MouseDown(HWND hWnd, int x, int y) {
     const POINT point = ScreenPoint(hWnd, x, y);
     DisplayMouseMove(point);
     DisplayMouseDown(point);
     Pump();
-}
-
-void AfxTest::MouseUp(HWND hWnd, int x, int y) {
-    DisplayMouseUp(ScreenPoint(hWnd, x, y));
-    Pump();
-}
-
-DWORD AfxTest::Pixel(HWND hWnd, int x, int y) {
-    DWORD pixel = 0xFFFFFFFFu;
-    DisplayReadPixel(hWnd, POINT{x, y}, &pixel);
-    return pixel;
 }

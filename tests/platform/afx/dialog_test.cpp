@@ -90,7 +90,7 @@ TEST_F(DialogTest, OkClickAndCloseReachOnOkAndOnCancel) {
 
     const HWND ok = ::GetDlgItem(dialog.m_hWnd, IDOK);
     MouseDown(ok, 10, 10);
-    MouseUp(ok, 10, 10);
+    Release(ok, 10, 10);
     EXPECT_EQ(dialog.log, std::vector<std::string>{"ok"});
 
     dialog.log.clear();

@@ -64,7 +64,7 @@ TEST_F(OleDispatchTest, PropertiesPutAndGetByIdWithConversionOfTheValue) {
     Variant text;
     ASSERT_EQ(DispatchPropertyGet(m_dispatch, DISPID_OLETEST_TEXT, &text), S_OK);
     EXPECT_EQ(text.vt, VT_BSTR);
-    EXPECT_EQ(text.text(), "42");
+    EXPECT_EQ(text.Text(), "42");
 
     EXPECT_EQ(DispatchPropertyPut(m_dispatch, DISPID_OLETEST_NUMBER, Variant("-12")), S_OK);
     Variant number;
@@ -85,7 +85,7 @@ TEST_F(OleDispatchTest, MethodsConvertTheirArgumentsAndResult) {
     Variant result;
     ASSERT_EQ(DispatchMethod(m_dispatch, DISPID_OLETEST_JOIN, args, 2, &result), S_OK);
     EXPECT_EQ(result.vt, VT_BSTR);
-    EXPECT_EQ(result.text(), "n=5");
+    EXPECT_EQ(result.Text(), "n=5");
 
     EXPECT_EQ(DispatchMethod(m_dispatch, DISPID_ABOUTBOX, nullptr, 0, nullptr), S_OK);
     EXPECT_EQ(m_probe->aboutBoxCalls, 1);

@@ -1,7 +1,7 @@
 // The control tests' common ground: a registry file of their own with OLETEST.OCX registered in
-// it, a headless display, the module's probe, and the container-side objects a control meets:
-// a client site that offers the browser service, a property bag that records what is asked of
-// it, and a VARIANT that clears itself.
+// it, a headless display, the module's probe, and the container-side objects a control meets
+// (a client site, a recording property bag and self-clearing VARIANTs, shared with the tests of
+// the real control).
 #pragma once
 
 #include "platform/afx/afxctl.h"
@@ -12,12 +12,15 @@
 #include "platform/win/display.h"
 #include "tests/platform/afx/ole_module/ole_module_ids.h"
 #include "tests/platform/afx/ole_module/ole_probe.h"
+#include "tests/support/display_test.h"
+#include "tests/support/recording_bag.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/test_site.h"
+#include "tests/support/variant.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
-#include <vector>
 
 inline constexpr CLSID kTestCtrlClsid = MakeGuid(OLETEST_CLSID_TEXT);
 inline constexpr CLSID kTestPageClsid = MakeGuid(OLETEST_PAGE_CLSID_TEXT);
@@ -28,60 +31,11 @@ inline constexpr IID kTestDispatchIID = MakeGuid(OLETEST_DISPATCH_IID_TEXT);
 // The module file, as the registry names it.
 std::string OleTestModulePath();
 
-// A VARIANT that clears itself.
-struct Variant : VARIANT {
-    Variant() { VariantInit(this); }
-    explicit Variant(LONG value) : Variant() {
-        vt = VT_I4;
-        lVal = value;
-    }
-    explicit Variant(const char* text) : Variant() {
-        vt = VT_BSTR;
-        bstrVal = BstrFromUtf8(text);
-    }
-    Variant(const Variant&) = delete;
-    Variant& operator=(const Variant&) = delete;
-    ~Variant() { VariantClear(this); }
-    std::string text() const { return BstrToUtf8(bstrVal); }
-};
+using nalvtest::RecordingBag;
+using nalvtest::TestSite;
+using nalvtest::Variant;
 
-// A client site on the stack that offers the browser service with a fixed page address. It
-// only counts references; the test owns it.
-class TestSite : public IOleClientSite, public IServiceProvider, public IWebBrowser2 {
-public:
-    explicit TestSite(const char* url) : m_url(url) {}
-    HRESULT QueryInterface(REFIID riid, void** ppv) override;
-    ULONG AddRef() override { return static_cast<ULONG>(++refs); }
-    ULONG Release() override { return static_cast<ULONG>(--refs); }
-    HRESULT QueryService(REFGUID guidService, REFIID riid, void** ppv) override;
-    HRESULT get_LocationURL(BSTR* pbstrLocationURL) override;
-
-    int refs = 0;
-
-private:
-    std::string m_url;
-};
-
-// A property bag that keeps values by name and records every call in order: "Read NAME" and
-// "Write NAME=VALUE". With answerAsStored it answers reads in the type it stores, whatever was
-// asked, as a careless container would.
-class RecordingBag : public IPropertyBag {
-public:
-    HRESULT QueryInterface(REFIID riid, void** ppv) override;
-    ULONG AddRef() override { return 1; }
-    ULONG Release() override { return 1; }
-    HRESULT Read(LPCOLESTR pszPropName, VARIANT* pVar, IErrorLog* pErrorLog) override;
-    HRESULT Write(LPCOLESTR pszPropName, VARIANT* pVar) override;
-
-    void Set(const std::string& name, LONG value);
-    void Set(const std::string& name, const char* text);
-
-    std::vector<std::string> calls;
-    std::map<std::string, std::string> stored; // name -> "I4:80" or "BSTR:text"
-    bool answerAsStored = false;
-};
-
-class OleTest : public ::testing::Test {
+class OleTest : public nalvtest::DisplayTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -104,13 +58,11 @@ protected:
     }
 
     // The module's answer to DllCanUnloadNow.
-    HRESULT CanUnload() const;
-    // Handles every message waiting for this thread.
-    static void Pump();
+    static HRESULT CanUnload();
 
     // The display SetUp opens.
     DisplayKind m_displayKind = DISPLAY_HEADLESS;
-    std::string m_folder;
+    nalvtest::ScratchFolder m_folder;
     OleTestProbe* m_probe = nullptr;
     // A visible top-level framework window to host controls in.
     CWnd m_frame;

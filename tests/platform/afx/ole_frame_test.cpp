@@ -54,7 +54,7 @@ TEST_F(OleFrameTest, ThePropertiesVerbRunsAModalFrameWithThePageAndOkAppliesIt) 
     g_seen = FrameSeen{};
     g_seen.owner = m_frame.m_hWnd;
     g_seen.probe = m_probe;
-    g_seen.screenshot = m_folder + "/frame.png";
+    g_seen.screenshot = m_folder.File("frame.png");
     ASSERT_NE(SetTimer(m_frame.m_hWnd, 1, 50, &PressOkOnTheFrame), 0u);
 
     const RECT position{0, 0, 50, 50};

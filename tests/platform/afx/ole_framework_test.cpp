@@ -78,7 +78,7 @@ TEST(OleFrameworkTest, DispatchIdsFollowEachMapsEntriesAndItsDepth) {
     EXPECT_EQ(DispatchPropertyPut(dispatch, 1, Variant("changed")), S_OK);
     Variant gamma;
     EXPECT_EQ(DispatchPropertyGet(dispatch, 1, &gamma), S_OK);
-    EXPECT_EQ(gamma.text(), "changed");
+    EXPECT_EQ(gamma.Text(), "changed");
     Variant delta;
     EXPECT_EQ(DispatchMethod(dispatch, 42, nullptr, 0, &delta), DISP_E_OVERFLOW)
         << "a long result outside 32 bits is not cut short";

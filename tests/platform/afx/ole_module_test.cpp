@@ -93,7 +93,7 @@ TEST_F(OleModuleTest, UnloadingRunsExitInstanceAndAReloadStartsAgain) {
     control->Release();
     CoFreeUnusedLibraries();
     ASSERT_FALSE(ModuleMapped());
-    std::ifstream log(m_folder + "/exit.log");
+    std::ifstream log(m_folder.File("exit.log"));
     std::stringstream text;
     text << log.rdbuf();
     EXPECT_EQ(text.str(), "exit OLETEST.OCX\n");

@@ -27,7 +27,7 @@ protected:
         Variant value;
         EXPECT_EQ(DispatchPropertyGet(dispatch, DISPID_OLETEST_TEXT, &value), S_OK);
         dispatch->Release();
-        return value.text();
+        return value.Text();
     }
     static LONG Number(IUnknown* control, DISPID dispid) {
         IDispatch* dispatch = As<IDispatch>(control, IID_IDispatch);

@@ -35,7 +35,7 @@ Sections SectionsWith(const std::string& file, const std::string& part) {
 
 class OleRegistrationTest : public OleTest {
 protected:
-    std::string File() const { return m_folder + "/registry.reg"; }
+    std::string File() const { return m_folder.File("registry.reg"); }
 };
 
 TEST_F(OleRegistrationTest, RegisteringWritesExactlyTheClassesProgIdAndTypeLibraryKeys) {

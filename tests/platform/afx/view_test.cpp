@@ -117,5 +117,5 @@ TEST_F(ViewTest, ViewDestroyedFromItsOwnHandlerIsGoneSafely) {
     MouseDown(hWnd, 20, 20);
     EXPECT_FALSE(IsWindow(hWnd));
     EXPECT_EQ(g_liveViews, 0);
-    MouseUp(m_host.m_hWnd, 30, 30);
+    Release(m_host.m_hWnd, 30, 30);
 }

@@ -156,7 +156,7 @@ TEST_F(WindowAttachTest, DefaultProcessingReachesTheButtonClass) {
     MouseDown(button.m_hWnd, 5, 5);
     EXPECT_EQ(button.presses, 1);
     EXPECT_EQ(GetCapture(), button.m_hWnd);
-    MouseUp(button.m_hWnd, 5, 5);
+    Release(button.m_hWnd, 5, 5);
     EXPECT_EQ(GetCapture(), nullptr);
 
     // A handler that skips Default keeps the class from seeing the press (made away from the
@@ -165,7 +165,7 @@ TEST_F(WindowAttachTest, DefaultProcessingReachesTheButtonClass) {
     MouseDown(button.m_hWnd, 35, 15);
     EXPECT_EQ(button.presses, 2);
     EXPECT_EQ(GetCapture(), nullptr);
-    MouseUp(button.m_hWnd, 35, 15);
+    Release(button.m_hWnd, 35, 15);
 }
 
 TEST_F(WindowAttachTest, SubclassAndDetachHandAWindowOverAndBack) {
