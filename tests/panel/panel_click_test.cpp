@@ -22,21 +22,8 @@ const std::map<UINT, std::string> kViewerCalls = {
     {5030, "call 14"}, {5031, "call 15"}, {5032, "call 10"}, {5050, "call 12"}, {5052, "call 13"},
 };
 
-const PanelButtonSpec& RowOf(UINT id) {
-    const auto* row = std::find_if(std::begin(g_panelButtonTable), std::end(g_panelButtonTable),
-                                   [id](const PanelButtonSpec& r) { return r.nID == id; });
-    EXPECT_NE(row, std::end(g_panelButtonTable)) << id;
-    return *row;
-}
-
-class PanelClickTest : public PanelTest {
+class PanelClickTest : public PanelViewTest {
 protected:
-    void SetUp() override {
-        PanelTest::SetUp();
-        m_view = new CProbeView;
-        ASSERT_TRUE(CreateView(m_view));
-    }
-
     static POINT CentreOf(UINT id) {
         const CPoint centre = CRect(RowOf(id).rcDest).CenterPoint();
         return POINT{centre.x, centre.y};
@@ -47,8 +34,6 @@ protected:
     }
     void ClickAt(POINT point) { Click(m_view->m_hWnd, point.x, point.y); }
     bool PadShown() const { return IsWindowVisible(m_view->NavPanelWindow()) != FALSE; }
-
-    CProbeView* m_view = nullptr;
 };
 
 } // namespace

@@ -6,25 +6,7 @@
 #include "platform/win/display.h"
 #include "res/nalvweb_resources.h"
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <thread>
-
 AFX_MODULE_STATE g_panelModuleState{"NALVWEB.OCX", &NalvwebResourceInstance, nullptr};
-
-std::string ViewerModulePath() {
-    return std::filesystem::canonical(K7TZ_VIEWER_PATH).string();
-}
-
-std::vector<std::string> ReadLines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream file(path);
-    for (std::string line; std::getline(file, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 Events CTestControlWnd::EventsReceived() const {
     Events events;
@@ -46,14 +28,11 @@ void CProbeView::OnButtonEvent(UINT nID, int nKind) {
 }
 
 void PanelTest::SetUp() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "nalvpanel-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
-    m_logPath = m_folder + "/viewer.log";
-    setenv("NALVWEB_REGISTRY", (m_folder + "/registry.reg").c_str(), 1);
-    setenv("NALVWEB_VIEWER_LOG", m_logPath.c_str(), 1);
+    ASSERT_TRUE(m_folder.Make("nalvpanel"));
+    m_folder.Export("NALVWEB_REGISTRY", "registry.reg");
+    m_logPath = m_folder.Export("NALVWEB_VIEWER_LOG", "viewer.log");
     // Capture and Save write their pictures here, never into the user's own folder.
-    setenv("NALVWEB_PICTURES", (m_folder + "/pictures").c_str(), 1);
+    m_folder.Export("NALVWEB_PICTURES", "pictures");
     ASSERT_EQ(ServerModuleRegister(ViewerModulePath().c_str()), S_OK);
 
     const DisplayOptions headless{DISPLAY_HEADLESS, 0};
@@ -73,10 +52,7 @@ void PanelTest::TearDown() {
     m_control.DestroyWindow();
     Pump();
     AfxSetDefaultModuleState(nullptr);
-    unsetenv("NALVWEB_PICTURES");
-    unsetenv("NALVWEB_VIEWER_LOG");
-    unsetenv("NALVWEB_REGISTRY");
-    std::filesystem::remove_all(m_folder);
+    m_folder.Remove();
 }
 
 BOOL PanelTest::CreateView(CNALVView* view) {
@@ -87,6 +63,12 @@ BOOL PanelTest::CreateView(CNALVView* view) {
                                       AFX_IDW_PANE_FIRST, &context);
     Pump();
     return created;
+}
+
+void PanelViewTest::SetUp() {
+    PanelTest::SetUp();
+    m_view = new CProbeView;
+    ASSERT_TRUE(CreateView(m_view));
 }
 
 void PanelTest::Click(HWND hWnd, int x, int y) {
@@ -104,4 +86,13 @@ CRect RectInView(HWND hView, HWND hChild) {
     ScreenToClient(hView, &topLeft);
     ScreenToClient(hView, &bottomRight);
     return CRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
+}
+
+const PanelButtonSpec& RowOf(UINT id) {
+    for (const PanelButtonSpec& row : g_panelButtonTable) {
+        if (row.nID == id)
+            return row;
+    }
+    ADD_FAILURE() << "no row for " << id;
+    return g_panelButtonTable[0];
 }

@@ -9,6 +9,9 @@
 #include "platform/afx/afxwin.h"
 
 #include "tests/support/display_test.h"
+#include "tests/support/read_lines.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/viewer_module.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +22,8 @@
 
 extern AFX_MODULE_STATE g_panelModuleState;
 
-// The viewer module file, as the registry names it.
-std::string ViewerModulePath();
-
-// The lines of the viewer's call log, oldest first; none when the file is missing.
-std::vector<std::string> ReadLines(const std::string& path);
+using nalvtest::ReadLines;
+using nalvtest::ViewerModulePath;
 
 using Events = std::vector<std::pair<UINT, int>>;
 
@@ -78,10 +78,21 @@ protected:
 
     std::vector<std::string> ViewerLog() const { return ReadLines(m_logPath); }
 
-    std::string m_folder;
+    nalvtest::ScratchFolder m_folder;
     std::string m_logPath;
     CTestControlWnd m_control;
 };
+
+// A panel test with a probe view made, as the control makes it, before the test begins.
+class PanelViewTest : public PanelTest {
+protected:
+    void SetUp() override;
+
+    CProbeView* m_view = nullptr;
+};
+
+// The button table's row for a button; the first row, with a test failure, when there is none.
+const PanelButtonSpec& RowOf(UINT id);
 
 // The panel rectangle of a window that is a child of the view.
 CRect RectInView(HWND hView, HWND hChild);

@@ -6,52 +6,18 @@
 #include "platform/win/display.h"
 #include "res/resource.h"
 
-#include <cstring>
 #include <fstream>
 
 namespace {
 
-constexpr int kRestMs = TOOLTIP_INITIAL_DELAY_MS + 300;
-
-int TextWidth(const char* text) {
-    const HDC dc = CreateCompatibleDC(nullptr);
-    const HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    SIZE size{};
-    GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
-    SelectObject(dc, previous);
-    DeleteDC(dc);
-    return size.cx;
-}
-
-int WidthOf(HWND hWnd) {
-    RECT rect;
-    GetWindowRect(hWnd, &rect);
-    return rect.right - rect.left;
-}
-
-const PanelButtonSpec& RowOf(UINT id) {
-    for (const PanelButtonSpec& row : g_panelButtonTable) {
-        if (row.nID == id)
-            return row;
-    }
-    ADD_FAILURE() << "no row for " << id;
-    return g_panelButtonTable[0];
-}
-
-class PanelLayoutTest : public PanelTest {
+class PanelLayoutTest : public PanelViewTest {
 protected:
-    void SetUp() override {
-        PanelTest::SetUp();
-        m_view = new CProbeView;
-        ASSERT_TRUE(CreateView(m_view));
-    }
-
     // Rests the pointer on the button's centre and answers whether its tip then shows, and
     // how much wider than the text it is.
     bool TipShowsOn(UINT id, int* margin, const char* text) {
         const CRect place(RowOf(id).rcDest);
         MoveTo(m_view->m_hWnd, place.CenterPoint().x, place.CenterPoint().y);
-        PumpFor(kRestMs);
+        PumpFor(kTipRestMs);
         const HWND tip = m_view->Button(RowOf(id).nIndex).m_toolTip.m_hWnd;
         const bool shows = tip != nullptr && IsWindowVisible(tip);
         if (shows && margin != nullptr)
@@ -59,8 +25,6 @@ protected:
         MoveTo(m_control.m_hWnd, kRestPoint.x, kRestPoint.y);
         return shows;
     }
-
-    CProbeView* m_view = nullptr;
 };
 
 } // namespace

@@ -115,7 +115,7 @@ TEST_F(PanelTest, InvalidateAllMarksEveryButtonTheClockThePadAndTheViewButNotThe
 
 TEST_F(PanelTest, WithoutTheViewerThereIsNoPanel) {
     // A registry in which the viewer's class id is not registered.
-    setenv("NALVWEB_REGISTRY", (m_folder + "/empty.reg").c_str(), 1);
+    m_folder.Export("NALVWEB_REGISTRY", "empty.reg");
     const size_t objectsBefore = GdiLiveObjectCount();
     auto* view = new CProbeView;
     EXPECT_FALSE(CreateView(view));

@@ -70,7 +70,7 @@ TEST_F(ViewerWrapperTest, CallsTheSevenMethodsByTheirIds) {
 
 // Without a registered viewer nothing is made, and calls on the empty wrapper go nowhere.
 TEST_F(ViewerWrapperTest, WithoutTheViewerRegisteredNothingIsMade) {
-    setenv("NALVWEB_REGISTRY", (m_folder + "/empty.reg").c_str(), 1);
+    m_folder.Export("NALVWEB_REGISTRY", "empty.reg");
     CK7tz_ctn viewer;
     EXPECT_FALSE(CreateViewer(viewer));
     EXPECT_EQ(viewer.m_hWnd, nullptr);

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr COLORREF kPanel = RGB(52, 71, 148);
 constexpr COLORREF kCell = RGB(50, 69, 148);
 constexpr UINT_PTR kClockTimer = 4369;
 
@@ -32,22 +31,6 @@ void SetNow(int year, unsigned month, unsigned day, int hour, int minute, int se
     g_now.tm_sec = second;
     g_now.tm_wday = static_cast<int>(weekday{date}.c_encoding());
 }
-
-// The front panel's background colour, painted over the whole window.
-class CPanelWnd : public CWnd {
-protected:
-    void OnPaint() {
-        CPaintDC dc(this);
-        CRect client;
-        GetClientRect(&client);
-        dc.FillSolidRect(&client, kPanel);
-    }
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CPanelWnd, CWnd)
-ON_WM_PAINT()
-END_MESSAGE_MAP()
 
 class CClockProbe : public CClockDisplay {
 public:
@@ -134,7 +117,7 @@ TEST_F(ClockDisplayTest, TheFirstPaintShowsTheTextsInTheirCellsOverThePanel) {
     const HBITMAP canvas = CreateCompatibleBitmap(dc, 160, 55);
     const HGDIOBJ previousBitmap = SelectObject(dc, canvas);
     const RECT whole{0, 0, 160, 55};
-    const HBRUSH panel = CreateSolidBrush(kPanel);
+    const HBRUSH panel = CreateSolidBrush(kPanelColour);
     FillRect(dc, &whole, panel);
     DeleteObject(panel);
     SetBkColor(dc, kCell);
@@ -169,7 +152,7 @@ TEST_F(ClockDisplayTest, TheFirstPaintShowsTheTextsInTheirCellsOverThePanel) {
         cellPixels += Pixel(clock.m_hWnd, x, 1) == PixelOf(kCell);
     EXPECT_GT(cellPixels, 0) << "the date sits on a cell of the clock's background colour";
     for (const POINT outside : {POINT{157, 10}, POINT{77, 20}, POINT{5, 40}, POINT{150, 40}})
-        EXPECT_EQ(Pixel(clock.m_hWnd, outside.x, outside.y), PixelOf(kPanel));
+        EXPECT_EQ(Pixel(clock.m_hWnd, outside.x, outside.y), PixelOf(kPanelColour));
 }
 
 TEST_F(ClockDisplayTest, OnlyItsOwnTimerRefreshesAndATickInvalidatesOnlyTheClock) {

@@ -6,14 +6,12 @@
 #include "widgets/button_event_sink.h"
 #include "widgets/nav_panel.h"
 
-#include <cstring>
 #include <utility>
 
 namespace {
 
 constexpr UINT kPadId = 5060;
 const CRect kPadRect(20, 20, 208, 132); // 188 x 112 in the parent
-constexpr int kRestMs = TOOLTIP_INITIAL_DELAY_MS + 300;
 
 struct Key {
     UINT id;
@@ -63,22 +61,6 @@ protected:
 
 CPoint CentreOf(const RECT& rect) {
     return CRect(rect).CenterPoint();
-}
-
-int TextWidth(const char* text) {
-    const HDC dc = CreateCompatibleDC(nullptr);
-    const HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    SIZE size{};
-    GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
-    SelectObject(dc, previous);
-    DeleteDC(dc);
-    return size.cx;
-}
-
-int WidthOf(HWND hWnd) {
-    RECT rect;
-    GetWindowRect(hWnd, &rect);
-    return rect.right - rect.left;
 }
 
 // The control module's strips and the pad's tooltip strings, without the pad's background.
@@ -216,7 +198,7 @@ TEST_F(NavPanelTest, HoveringShowsTheHoverFaceAndTheKeysTooltip) {
     MoveTo(pad.m_hWnd, up.dest.left + 4, up.dest.top + 4);
     EXPECT_TRUE(
         ShowsBitmapRect(pad.m_hWnd, up.dest.left, up.dest.top, hover, StripPixelsOf(up.source)));
-    PumpFor(kRestMs);
+    PumpFor(kTipRestMs);
     ASSERT_TRUE(IsWindowVisible(upTip));
     const int margin = WidthOf(upTip) - TextWidth("Up");
     EXPECT_GT(margin, 0);
@@ -224,7 +206,7 @@ TEST_F(NavPanelTest, HoveringShowsTheHoverFaceAndTheKeysTooltip) {
     const CPoint centre = CentreOf(enter.dest);
     MoveTo(pad.m_hWnd, centre.x, centre.y);
     EXPECT_FALSE(IsWindowVisible(upTip));
-    PumpFor(kRestMs);
+    PumpFor(kTipRestMs);
     ASSERT_TRUE(IsWindowVisible(enterTip));
     EXPECT_EQ(WidthOf(enterTip) - TextWidth("Enter"), margin);
 

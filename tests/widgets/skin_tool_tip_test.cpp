@@ -3,29 +3,10 @@
 
 #include "res/resource.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr RECT kCameraUnits{0, 0, 10, 6};
 constexpr UINT kId = 5000;
-constexpr int kRestMs = TOOLTIP_INITIAL_DELAY_MS + 300;
-
-int TextWidth(const char* text) {
-    const HDC dc = CreateCompatibleDC(nullptr);
-    const HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    SIZE size{};
-    GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
-    SelectObject(dc, previous);
-    DeleteDC(dc);
-    return size.cx;
-}
-
-int WidthOf(HWND hWnd) {
-    RECT rect;
-    GetWindowRect(hWnd, &rect);
-    return rect.right - rect.left;
-}
 
 // The TTM_ACTIVATE arguments a tooltip window receives, through a procedure put in front of its
 // own.
@@ -42,7 +23,7 @@ class SkinToolTipTest : public WidgetTest {
 protected:
     void RestOn(HWND hWnd, int x, int y) {
         MoveTo(hWnd, x, y);
-        PumpFor(kRestMs);
+        PumpFor(kTipRestMs);
     }
 };
 
@@ -59,7 +40,7 @@ TEST_F(SkinToolTipTest, TheTipShowsAfterTheRestAndASecondTextOnlyReplacesTheText
 
     MoveTo(button.m_hWnd, 20, 12);
     EXPECT_FALSE(IsWindowVisible(tip)) << "not before the pointer rests";
-    PumpFor(kRestMs);
+    PumpFor(kTipRestMs);
     ASSERT_TRUE(IsWindowVisible(tip));
     const int upMargin = WidthOf(tip) - TextWidth("Up");
     EXPECT_GT(upMargin, 0);

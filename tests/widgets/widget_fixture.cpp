@@ -23,6 +23,17 @@ LRESULT CProbeButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CSkinButton::WindowProc(message, wParam, lParam);
 }
 
+BEGIN_MESSAGE_MAP(CPanelWnd, CWnd)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+void CPanelWnd::OnPaint() {
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(&client, kPanelColour);
+}
+
 void WidgetTest::SetUp() {
     const DisplayOptions headless{DISPLAY_HEADLESS, 0};
     DisplayOpen(&headless);

@@ -70,6 +70,17 @@ inline DWORD PixelOf(COLORREF colour) {
     return (DWORD{GetRValue(colour)} << 16) | (DWORD{GetGValue(colour)} << 8) | GetBValue(colour);
 }
 
+// The front panel's background colour.
+inline constexpr COLORREF kPanelColour = RGB(52, 71, 148);
+
+// A parent that paints the front panel's background over its whole window, as the panel view
+// does behind its widgets.
+class CPanelWnd : public CWnd {
+protected:
+    void OnPaint();
+    DECLARE_MESSAGE_MAP()
+};
+
 // A source rectangle in units of 4 pixels, in pixels.
 inline RECT StripPixelsOf(const RECT& units) {
     return RECT{4 * units.left, 4 * units.top, 4 * units.right, 4 * units.bottom};

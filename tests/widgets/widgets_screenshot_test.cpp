@@ -11,23 +11,6 @@
 
 namespace {
 
-constexpr COLORREF kPanel = RGB(52, 71, 148);
-
-class CPanelWnd : public CWnd {
-protected:
-    void OnPaint() {
-        CPaintDC dc(this);
-        CRect client;
-        GetClientRect(&client);
-        dc.FillSolidRect(&client, kPanel);
-    }
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CPanelWnd, CWnd)
-ON_WM_PAINT()
-END_MESSAGE_MAP()
-
 std::tm Wednesday() {
     std::tm now{};
     now.tm_year = 2007 - 1900;
