@@ -4,6 +4,8 @@
 
 #include "res/resource.h"
 
+#include <iterator>
+
 namespace {
 
 // The Right key of the navigation pad: a 56 x 40 face from units (118, 6, 132, 16).
@@ -15,59 +17,42 @@ constexpr UINT kId = 5065;
 constexpr POINT kFirst{10, 30};
 constexpr POINT kSecond{40, 36};
 
-enum class Start { Normal, Hover, Pressed, Disabled };
+// The state a case starts from: its name, and the state number the button then holds.
+struct Start {
+    const char* name;
+    int state;
+};
+constexpr Start kNormal{"Normal", 1};
+constexpr Start kHover{"Hover", 3};
+constexpr Start kPressed{"Pressed", 2};
+constexpr Start kDisabled{"Disabled", 4};
+
+// The one input event a case then delivers, and the names it goes by in a failure's trace.
 enum class Event { MoveOver, MoveOverInactive, Down, Up, Leave };
-
-const char* NameOf(Start start) {
-    switch (start) {
-    case Start::Normal:
-        return "Normal";
-    case Start::Hover:
-        return "Hover";
-    case Start::Pressed:
-        return "Pressed";
-    case Start::Disabled:
-        return "Disabled";
-    }
-    return "?";
-}
-
-const char* NameOf(Event event) {
-    switch (event) {
-    case Event::MoveOver:
-        return "move over";
-    case Event::MoveOverInactive:
-        return "move over, no active window";
-    case Event::Down:
-        return "left down";
-    case Event::Up:
-        return "left up";
-    case Event::Leave:
-        return "leave";
-    }
-    return "?";
-}
-
-int StateOf(Start start) {
-    switch (start) {
-    case Start::Normal:
-        return 1;
-    case Start::Hover:
-        return 3;
-    case Start::Pressed:
-        return 2;
-    case Start::Disabled:
-        return 4;
-    }
-    return 0;
-}
+constexpr const char* kEventNames[] = {"move over", "move over, no active window", "left down",
+                                       "left up", "leave"};
+static_assert(std::size(kEventNames) == size_t(Event::Leave) + 1);
 
 class SkinButtonTest : public WidgetTest {
 protected:
-    void MakeProbe(CProbeButton& button, CallbackLog* log) {
+    // Makes the Right key as the probe; its window.
+    HWND MakeProbe(CProbeButton& button, CallbackLog* log) {
         MakeButton(button, kDest, kSourceUnits, kId, IDS_TIP_RIGHT, log);
+        return button.m_hWnd;
     }
+    // Moves the pointer onto the button and presses there.
+    static void PressOn(HWND hWnd) {
+        MoveTo(hWnd, kFirst.x, kFirst.y);
+        Press(hWnd, kFirst.x, kFirst.y);
+    }
+    // Moves the pointer off the button, or releases the left button there.
     void Away() { MoveTo(m_frame.m_hWnd, 400, 300); }
+    void ReleaseAway() { Release(m_frame.m_hWnd, 400, 300); }
+    // Withdraws the button's request to hear of the pointer leaving.
+    static void CancelLeaveTracking(HWND hWnd) {
+        TRACKMOUSEEVENT cancel{sizeof cancel, TME_LEAVE | TME_CANCEL, hWnd, 0};
+        _TrackMouseEvent(&cancel);
+    }
 };
 
 } // namespace
@@ -86,53 +71,51 @@ TEST_F(SkinButtonTest, StateTable) {
         bool captured;
     };
     const Case cases[] = {
-        {Start::Normal, Event::MoveOver, 3, 0, true, true, false},
-        {Start::Hover, Event::MoveOver, 3, 0, false, true, false},
-        {Start::Pressed, Event::MoveOver, 2, 0, false, true, true},
-        {Start::Disabled, Event::MoveOver, 4, 0, false, false, false},
+        {kNormal, Event::MoveOver, 3, 0, true, true, false},
+        {kHover, Event::MoveOver, 3, 0, false, true, false},
+        {kPressed, Event::MoveOver, 2, 0, false, true, true},
+        {kDisabled, Event::MoveOver, 4, 0, false, false, false},
 
-        {Start::Normal, Event::MoveOverInactive, 1, 0, false, false, false},
-        {Start::Hover, Event::MoveOverInactive, 3, 0, false, false, false},
-        {Start::Pressed, Event::MoveOverInactive, 2, 0, false, false, true},
-        {Start::Disabled, Event::MoveOverInactive, 4, 0, false, false, false},
+        {kNormal, Event::MoveOverInactive, 1, 0, false, false, false},
+        {kHover, Event::MoveOverInactive, 3, 0, false, false, false},
+        {kPressed, Event::MoveOverInactive, 2, 0, false, false, true},
+        {kDisabled, Event::MoveOverInactive, 4, 0, false, false, false},
 
         // A press needs no move before it; on a pressed or disabled button it is ignored
         // without default processing, so the mouse is not captured.
-        {Start::Normal, Event::Down, 2, 2, true, false, true},
-        {Start::Hover, Event::Down, 2, 2, true, false, true},
-        {Start::Pressed, Event::Down, 2, 0, false, false, true},
-        {Start::Disabled, Event::Down, 4, 0, false, false, false},
+        {kNormal, Event::Down, 2, 2, true, false, true},
+        {kHover, Event::Down, 2, 2, true, false, true},
+        {kPressed, Event::Down, 2, 0, false, false, true},
+        {kDisabled, Event::Down, 4, 0, false, false, false},
 
-        {Start::Normal, Event::Up, 1, 0, false, false, false},
-        {Start::Hover, Event::Up, 3, 0, false, false, false},
-        {Start::Pressed, Event::Up, 3, 3, true, false, false},
-        {Start::Disabled, Event::Up, 4, 0, false, false, false},
+        {kNormal, Event::Up, 1, 0, false, false, false},
+        {kHover, Event::Up, 3, 0, false, false, false},
+        {kPressed, Event::Up, 3, 3, true, false, false},
+        {kDisabled, Event::Up, 4, 0, false, false, false},
 
         // The pointer leaves (for Pressed with the mouse still captured).
-        {Start::Normal, Event::Leave, 1, 0, true, false, false},
-        {Start::Hover, Event::Leave, 1, 0, true, false, false},
-        {Start::Pressed, Event::Leave, 1, 0, true, false, true},
-        {Start::Disabled, Event::Leave, 4, 0, true, false, false},
+        {kNormal, Event::Leave, 1, 0, true, false, false},
+        {kHover, Event::Leave, 1, 0, true, false, false},
+        {kPressed, Event::Leave, 1, 0, true, false, true},
+        {kDisabled, Event::Leave, 4, 0, true, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << NameOf(c.start) << ", " << NameOf(c.event));
+        SCOPED_TRACE(testing::Message() << c.start.name << ", " << kEventNames[int(c.event)]);
         CallbackLog log;
         CProbeButton button;
-        MakeProbe(button, &log);
-        const HWND hWnd = button.m_hWnd;
+        const HWND hWnd = MakeProbe(button, &log);
 
         Away();
-        if (c.start != Start::Normal)
+        if (c.start.state != kNormal.state)
             MoveTo(hWnd, kFirst.x, kFirst.y);
-        if (c.start == Start::Pressed)
+        if (c.start.state == kPressed.state)
             Press(hWnd, kFirst.x, kFirst.y);
-        if (c.start == Start::Disabled)
+        if (c.start.state == kDisabled.state)
             button.EnableButton(FALSE);
         Pump();
-        ASSERT_EQ(button.m_nState, StateOf(c.start));
+        ASSERT_EQ(button.m_nState, c.start.state);
         // Only what the event itself asks for is to be seen below.
-        TRACKMOUSEEVENT cancel{sizeof cancel, TME_LEAVE | TME_CANCEL, hWnd, 0};
-        _TrackMouseEvent(&cancel);
+        CancelLeaveTracking(hWnd);
         log.calls.clear();
         button.draws = 0;
 
@@ -173,7 +156,7 @@ TEST_F(SkinButtonTest, StateTable) {
             Away();
             EXPECT_EQ(button.CountOf(WM_MOUSELEAVE) > leavesBefore, c.tracks);
         }
-        Release(m_frame.m_hWnd, 400, 300);
+        ReleaseAway();
         DisplaySetFocus(m_frame.m_hWnd);
         button.DestroyWindow();
         Pump();
@@ -183,8 +166,7 @@ TEST_F(SkinButtonTest, StateTable) {
 TEST_F(SkinButtonTest, AClickReportsPressThenReleaseAndLeavingEndsTheHover) {
     CallbackLog log;
     CProbeButton button;
-    MakeProbe(button, &log);
-    const HWND hWnd = button.m_hWnd;
+    const HWND hWnd = MakeProbe(button, &log);
 
     MoveTo(hWnd, kFirst.x, kFirst.y);
     EXPECT_EQ(button.m_nState, 3);
@@ -204,14 +186,12 @@ TEST_F(SkinButtonTest, AClickReportsPressThenReleaseAndLeavingEndsTheHover) {
 TEST_F(SkinButtonTest, AReleaseAwayFromThePressedButtonStillReports) {
     CallbackLog log;
     CProbeButton button;
-    MakeProbe(button, &log);
-    const HWND hWnd = button.m_hWnd;
+    const HWND hWnd = MakeProbe(button, &log);
     // No move onto the button first, and no leave on the way out: the release reports kind 3
     // wherever the pointer is.
     Press(hWnd, kFirst.x, kFirst.y);
-    TRACKMOUSEEVENT cancel{sizeof cancel, TME_LEAVE | TME_CANCEL, hWnd, 0};
-    _TrackMouseEvent(&cancel);
-    Release(m_frame.m_hWnd, 400, 300);
+    CancelLeaveTracking(hWnd);
+    ReleaseAway();
     EXPECT_EQ(log.calls, (std::vector{log.Expect(kId, 2), log.Expect(kId, 3)}));
     EXPECT_EQ(button.m_nState, 3);
 }
@@ -219,14 +199,12 @@ TEST_F(SkinButtonTest, AReleaseAwayFromThePressedButtonStillReports) {
 TEST_F(SkinButtonTest, ALeaveWhilePressedEndsThePressAndTheReleaseReportsNothing) {
     CallbackLog log;
     CProbeButton button;
-    MakeProbe(button, &log);
-    const HWND hWnd = button.m_hWnd;
-    MoveTo(hWnd, kFirst.x, kFirst.y);
-    Press(hWnd, kFirst.x, kFirst.y);
+    const HWND hWnd = MakeProbe(button, &log);
+    PressOn(hWnd);
     Away(); // the mouse stays captured, and the leave it asked for arrives
     EXPECT_EQ(button.m_nState, 1);
     EXPECT_EQ(GetCapture(), hWnd);
-    Release(m_frame.m_hWnd, 400, 300);
+    ReleaseAway();
     EXPECT_EQ(log.calls, std::vector{log.Expect(kId, 2)});
     EXPECT_EQ(button.m_nState, 1);
     EXPECT_EQ(GetCapture(), nullptr);
@@ -235,10 +213,8 @@ TEST_F(SkinButtonTest, ALeaveWhilePressedEndsThePressAndTheReleaseReportsNothing
 TEST_F(SkinButtonTest, ADoubleClickReportsOnePressAndOneRelease) {
     CallbackLog log;
     CProbeButton button;
-    MakeProbe(button, &log);
-    const HWND hWnd = button.m_hWnd;
-    MoveTo(hWnd, kFirst.x, kFirst.y);
-    Press(hWnd, kFirst.x, kFirst.y);
+    const HWND hWnd = MakeProbe(button, &log);
+    PressOn(hWnd);
     Release(hWnd, kFirst.x, kFirst.y);
     Press(hWnd, kFirst.x, kFirst.y);
     Release(hWnd, kFirst.x, kFirst.y);
@@ -250,10 +226,8 @@ TEST_F(SkinButtonTest, ADoubleClickReportsOnePressAndOneRelease) {
 
 TEST_F(SkinButtonTest, EnablingMakesAnyStateNormalUntilTheNextMove) {
     CProbeButton button;
-    MakeProbe(button, nullptr);
-    const HWND hWnd = button.m_hWnd;
-    MoveTo(hWnd, kFirst.x, kFirst.y);
-    Press(hWnd, kFirst.x, kFirst.y); // no callback set: nothing to report to
+    const HWND hWnd = MakeProbe(button, nullptr);
+    PressOn(hWnd); // no callback set: nothing to report to
     ASSERT_EQ(button.m_nState, 2);
     button.EnableButton(TRUE);
     EXPECT_EQ(button.m_nState, 1);
@@ -278,8 +252,7 @@ TEST_F(SkinButtonTest, ShowsTheFaceOfEachState) {
     ASSERT_GT(differing, 0) << "the looks differ, so a wrong face shows";
 
     CProbeButton button;
-    MakeProbe(button, nullptr);
-    const HWND hWnd = button.m_hWnd;
+    const HWND hWnd = MakeProbe(button, nullptr);
     EXPECT_TRUE(ShowsBitmapRect(hWnd, 0, 0, normal, source));
     MoveTo(hWnd, kFirst.x, kFirst.y);
     EXPECT_TRUE(ShowsBitmapRect(hWnd, 0, 0, hover, source));
@@ -292,8 +265,7 @@ TEST_F(SkinButtonTest, ShowsTheFaceOfEachState) {
     button.EnableButton(FALSE);
     Pump();
     EXPECT_TRUE(ShowsBitmapRect(hWnd, 0, 0, disabled, source));
-    MoveTo(hWnd, kFirst.x, kFirst.y);
-    Press(hWnd, kFirst.x, kFirst.y);
+    PressOn(hWnd);
     EXPECT_TRUE(ShowsBitmapRect(hWnd, 0, 0, disabled, source));
     Release(hWnd, kFirst.x, kFirst.y);
     button.EnableButton(TRUE);
