@@ -14,6 +14,13 @@ Variant::Variant(const char* text) : Variant() {
     bstrVal = BstrFromUtf8(text);
 }
 
+Variant Variant::Bool(bool value) {
+    Variant v;
+    v.vt = VT_BOOL;
+    v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+    return v;
+}
+
 std::string Variant::Text() const {
     return vt == VT_BSTR ? BstrToUtf8(bstrVal) : std::string();
 }

@@ -11,7 +11,10 @@ struct Variant : VARIANT {
     Variant() { VariantInit(this); }
     explicit Variant(LONG value);
     explicit Variant(const char* text);
+    static Variant Bool(bool value);
     Variant(const Variant&) = delete;
+    // The new one takes over the value; the old one is left empty.
+    Variant(Variant&& other) noexcept : VARIANT(other) { VariantInit(&other); }
     Variant& operator=(const Variant&) = delete;
     ~Variant() { VariantClear(this); }
 

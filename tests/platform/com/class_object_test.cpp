@@ -8,19 +8,10 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
-
-const std::string kServerPath = std::filesystem::canonical(COMTEST_SERVER_PATH).string();
-
-// Whether the server's file is mapped in this process at all, whoever loaded it.
-bool ServerLoaded() {
-    void* handle = dlopen(kServerPath.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (handle != nullptr)
-        dlclose(handle);
-    return handle != nullptr;
-}
 
 int ClassObjectCalls() {
     void* handle = dlopen(kServerPath.c_str(), RTLD_NOW | RTLD_NOLOAD);
@@ -118,7 +109,7 @@ TEST_F(ClassObjectTest, UnloadingFollowsDllCanUnloadNow) {
 }
 
 TEST_F(ClassObjectTest, FailuresNameTheirCause) {
-    const std::string textFile = folder + "/notes.txt";
+    const std::string textFile = m_folder.File("notes.txt");
     std::ofstream(textFile) << "not a module";
     const CLSID probe = MakeGuid("{0F3A9E51-77C2-4D08-9B1E-6A2C4D8E0F01}");
     struct Case {

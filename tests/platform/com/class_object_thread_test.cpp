@@ -3,21 +3,10 @@
 #include "platform/com/class_object.h"
 #include "platform/com/server_module.h"
 
-#include <dlfcn.h>
-
 #include <atomic>
 #include <thread>
 
 namespace {
-
-const std::string kServerPath = std::filesystem::canonical(COMTEST_SERVER_PATH).string();
-
-bool ServerLoaded() {
-    void* handle = dlopen(kServerPath.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (handle != nullptr)
-        dlclose(handle);
-    return handle != nullptr;
-}
 
 class ClassObjectThreadTest : public TempRegistryTest {
 protected:

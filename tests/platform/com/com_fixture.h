@@ -1,34 +1,42 @@
-// Shared pieces of the component tests: a registry file of its own for each test, a VARIANT
-// that clears itself, and the test server module's identifiers.
+// Shared pieces of the component tests: a registry file of its own for each test, reading and
+// writing its keys, and the test server module's file and identifiers.
 #pragma once
 
 #include "platform/com/guid.h"
 #include "platform/com/variant.h"
 #include "platform/reg/registry.h"
 #include "tests/platform/com/server/server_ids.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/variant.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <dlfcn.h>
+
 #include <filesystem>
 #include <string>
-#include <vector>
+
+using nalvtest::Variant;
 
 inline constexpr CLSID kAdderClsid = MakeGuid(COMTEST_CLSID_TEXT);
 inline constexpr GUID kAdderLibid = MakeGuid(COMTEST_LIBID_TEXT);
+inline const std::string kServerPath = std::filesystem::canonical(COMTEST_SERVER_PATH).string();
+
+// Whether the server's file is mapped in this process at all, whoever loaded it.
+inline bool ServerLoaded() {
+    void* handle = dlopen(kServerPath.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle != nullptr)
+        dlclose(handle);
+    return handle != nullptr;
+}
 
 class TempRegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nalvcom-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        setenv("NALVWEB_REGISTRY", (folder + "/registry.reg").c_str(), 1);
+        ASSERT_TRUE(m_folder.Make("nalvcom"));
+        m_folder.Export("NALVWEB_REGISTRY", "registry.reg");
     }
-    void TearDown() override {
-        unsetenv("NALVWEB_REGISTRY");
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { m_folder.Remove(); }
 
     // The default value of HKEY_CLASSES_ROOT\path, or "<missing>".
     static std::string DefaultText(const std::string& path) {
@@ -68,30 +76,5 @@ protected:
         return std::string("CLSID\\") + text;
     }
 
-    std::string folder;
-};
-
-// A VARIANT that clears itself; the tests read and write its fields directly.
-struct Variant : VARIANT {
-    Variant() { VariantInit(this); }
-    explicit Variant(LONG value) : Variant() {
-        vt = VT_I4;
-        lVal = value;
-    }
-    explicit Variant(const char* text) : Variant() {
-        vt = VT_BSTR;
-        bstrVal = BstrFromUtf8(text);
-    }
-    static Variant Bool(bool value) {
-        Variant v;
-        v.vt = VT_BOOL;
-        v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
-        return v;
-    }
-    Variant(const Variant&) = delete;
-    Variant(Variant&& other) noexcept : VARIANT(other) { VariantInit(&other); }
-    Variant& operator=(const Variant&) = delete;
-    ~Variant() { VariantClear(this); }
-
-    std::string text() const { return BstrToUtf8(bstrVal); }
+    nalvtest::ScratchFolder m_folder;
 };

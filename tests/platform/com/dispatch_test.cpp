@@ -22,7 +22,7 @@ TEST_F(DispatchCallTest, PropertiesArePutAndReadBackById) {
     Variant text;
     ASSERT_EQ(DispatchPropertyGet(object, DISPID_ADDER_TEXT, &text), S_OK);
     ASSERT_EQ(text.vt, VT_BSTR);
-    EXPECT_EQ(text.text(), "192.168.0.7");
+    EXPECT_EQ(text.Text(), "192.168.0.7");
     Variant number("old value, cleared by the call");
     ASSERT_EQ(DispatchPropertyGet(object, DISPID_ADDER_NUMBER, &number), S_OK);
     ASSERT_EQ(number.vt, VT_I4);
@@ -101,7 +101,7 @@ TEST(DispParamsTest, APutValueMustBeTheOneNamedArgument) {
     Variant out;
     DISPPARAMS good{args, put, 1, 1};
     EXPECT_EQ(DispGetPutValue(&good, VT_BSTR, &out, nullptr), S_OK);
-    EXPECT_EQ(out.text(), "3");
+    EXPECT_EQ(out.Text(), "3");
     DISPPARAMS unnamed{args, nullptr, 1, 0};
     EXPECT_EQ(DispGetPutValue(&unnamed, VT_I4, &out, nullptr), DISP_E_PARAMNOTFOUND);
     DISPPARAMS wrongName{args, other, 1, 1};

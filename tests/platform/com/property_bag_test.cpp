@@ -58,7 +58,7 @@ TEST_F(MemoryPropertyBagTest, ParamTextIsReadInTheKindAskedFor) {
     Variant asStored;
     ASSERT_EQ(Read("ihttpport", &asStored), S_OK);
     EXPECT_EQ(asStored.vt, VT_BSTR);
-    EXPECT_EQ(asStored.text(), "8080");
+    EXPECT_EQ(asStored.Text(), "8080");
 
     ASSERT_EQ(Write("IHTTPPORT", Variant(81)), S_OK);
     Variant replaced;

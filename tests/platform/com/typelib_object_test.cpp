@@ -223,10 +223,10 @@ TEST_F(TypeLibLoadTest, LibrariesComeFromModulesAndFiles) {
     lib->Release();
     ASSERT_EQ(LoadTypeLib(COMTEST_TYPELIB_PATH, &lib), S_OK);
     lib->Release();
-    const std::string bad = folder + "/bad.tlb";
+    const std::string bad = m_folder.File("bad.tlb");
     std::ofstream(bad) << std::string("NTLB\x01\0\0\0", 8) << "cut short";
     EXPECT_EQ(LoadTypeLib(bad.c_str(), &lib), TYPE_E_INVDATAREAD);
-    EXPECT_EQ(LoadTypeLib((folder + "/missing.tlb").c_str(), &lib), TYPE_E_CANTLOADLIBRARY);
+    EXPECT_EQ(LoadTypeLib(m_folder.File("missing.tlb").c_str(), &lib), TYPE_E_CANTLOADLIBRARY);
     EXPECT_EQ(LoadTypeLib(PLATFORM_LIBRARY_PATH, &lib), TYPE_E_CANTLOADLIBRARY);
     EXPECT_EQ(lib, nullptr);
 }

@@ -27,7 +27,7 @@ protected:
         TempRegistryTest::SetUp();
         const tlb::CompiledTypeLib compiled =
             tlb::compile_typelib(std::filesystem::path(COM_TEST_DATA) / "control_shape.odl", {});
-        file = folder + "/sample.tlb";
+        file = m_folder.File("sample.tlb");
         std::ofstream(file, std::ios::binary)
             .write(reinterpret_cast<const char*>(compiled.bytes.data()),
                    static_cast<std::streamsize>(compiled.bytes.size()));
@@ -105,7 +105,7 @@ TEST_F(TypeLibRegistrationTest, ARegisteredLibraryIsFoundByVersionAndLocale) {
     EXPECT_EQ(Found(1, 0, 0x409), "NALVWEBLib");
     EXPECT_EQ(Found(1, 0, 0), "ComTestLib");
 
-    SetDefaultText(std::string(kLibKey) + "\\1.a\\409\\linux", folder + "/gone.tlb");
+    SetDefaultText(std::string(kLibKey) + "\\1.a\\409\\linux", m_folder.File("gone.tlb"));
     EXPECT_EQ(Found(1, 0, 0x409), "<error>");
 }
 

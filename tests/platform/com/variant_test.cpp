@@ -82,7 +82,7 @@ TEST(VariantTest, ChangeTypeConvertsAndReportsFailures) {
         }
         ASSERT_EQ(dest.vt, c.target);
         if (c.target == VT_BSTR)
-            EXPECT_EQ(dest.text(), c.text);
+            EXPECT_EQ(dest.Text(), c.text);
         else if (c.target == VT_BOOL)
             EXPECT_EQ(dest.boolVal, c.number);
         else
@@ -96,10 +96,10 @@ TEST(VariantTest, ChangeTypeInPlaceReplacesTheValue) {
     EXPECT_EQ(v.vt, VT_I4);
     EXPECT_EQ(v.lVal, 8000);
     ASSERT_EQ(VariantChangeType(&v, &v, 0, VT_BSTR), S_OK);
-    EXPECT_EQ(v.text(), "8000");
+    EXPECT_EQ(v.Text(), "8000");
     Variant bad("x");
     EXPECT_EQ(VariantChangeType(&bad, &bad, 0, VT_I4), DISP_E_TYPEMISMATCH);
-    EXPECT_EQ(bad.text(), "x");
+    EXPECT_EQ(bad.Text(), "x");
 }
 
 TEST(VariantTest, CopyOwnsItsOwnStringWithEmbeddedZeros) {
