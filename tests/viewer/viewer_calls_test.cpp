@@ -36,7 +36,7 @@ protected:
         VARIANT result;
         VariantInit(&result);
         EXPECT_EQ(DispatchMethod(dispatch, id, nullptr, 0, &result), S_OK) << id;
-        pump();
+        Pump();
         return result;
     }
     std::string text_property(DISPID id) {
@@ -50,7 +50,7 @@ protected:
         return value;
     }
     PngImage card() {
-        pump();
+        Pump();
         return screenshot(viewer.GetSafeHwnd());
     }
     // The display's pixel at a point of the viewer's client area.

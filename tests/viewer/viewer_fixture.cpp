@@ -6,8 +6,7 @@
 #include "platform/reg/registry.h"
 #include "platform/win/display.h"
 
-#include <cstdlib>
-#include <fstream>
+#include "tests/support/read_lines.h"
 
 namespace {
 
@@ -17,15 +16,12 @@ AFX_MODULE_STATE g_testState{"viewer_module_test", nullptr, nullptr};
 } // namespace
 
 void ViewerTest::SetUp() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "viewer-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    log_path = folder / "calls.log";
+    ASSERT_TRUE(scratch.Make("viewer"));
+    folder = scratch.Path();
+    scratch.Export("NALVWEB_REGISTRY", "registry.reg");
+    log_path = scratch.Export("NALVWEB_VIEWER_LOG", "calls.log");
     // Missing on purpose: the viewer creates it on its first picture.
-    pictures = folder / "pictures" / "viewer";
-    setenv("NALVWEB_REGISTRY", (folder / "registry.reg").c_str(), 1);
-    setenv("NALVWEB_VIEWER_LOG", log_path.c_str(), 1);
-    setenv("NALVWEB_PICTURES", pictures.c_str(), 1);
+    pictures = scratch.Export("NALVWEB_PICTURES", "pictures/viewer");
 
     const DisplayOptions headless{DISPLAY_HEADLESS, 0};
     DisplayOpen(&headless);
@@ -33,24 +29,17 @@ void ViewerTest::SetUp() {
     AfxEnableControlContainer();
     ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 760, 520, nullptr,
                                nullptr));
-    pump();
-    ASSERT_EQ(ServerModuleRegister(module_path().c_str()), S_OK);
+    Pump();
+    ASSERT_EQ(ServerModuleRegister(ViewerModulePath().c_str()), S_OK);
 }
 
 void ViewerTest::TearDown() {
     if (frame.GetSafeHwnd() != nullptr)
         frame.DestroyWindow();
-    pump();
+    Pump();
     CoFreeUnusedLibraries();
     AfxSetDefaultModuleState(nullptr);
-    unsetenv("NALVWEB_REGISTRY");
-    unsetenv("NALVWEB_VIEWER_LOG");
-    unsetenv("NALVWEB_PICTURES");
-    std::filesystem::remove_all(folder);
-}
-
-std::string ViewerTest::module_path() {
-    return std::filesystem::canonical(K7TZ_VIEWER_PATH).string();
+    scratch.Remove();
 }
 
 std::string ViewerTest::registry_text(const std::string& path) {
@@ -79,28 +68,15 @@ std::string ViewerTest::guid_text(const GUID& guid) {
     return text;
 }
 
-void ViewerTest::pump() {
-    MSG msg;
-    // Bounded, so a window that keeps asking for paints fails the test instead of hanging it.
-    for (int i = 0; i < 10000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
 bool ViewerTest::host_viewer(CWnd& viewer) {
     const bool hosted = viewer.CreateControl(CLSID_K7tzViewer, "", WS_CHILD | WS_VISIBLE,
                                              kViewerRect, &frame, 6000);
-    pump();
+    Pump();
     return hosted;
 }
 
 std::vector<std::string> ViewerTest::log_lines() const {
-    std::vector<std::string> lines;
-    std::ifstream in(log_path);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+    return nalvtest::ReadLines(log_path.string());
 }
 
 PngImage ViewerTest::screenshot(HWND hwnd) const {

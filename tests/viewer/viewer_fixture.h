@@ -8,19 +8,23 @@
 #include "platform/afx/afxwin.h"
 #include "platform/gdi/png_reader.h"
 
+#include "tests/support/display_test.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/viewer_module.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-class ViewerTest : public ::testing::Test {
+using nalvtest::ViewerModulePath;
+
+class ViewerTest : public nalvtest::DisplayTest {
 public:
     // Where the panel puts the viewer, and its size there.
     static constexpr RECT kViewerRect{12, 12, 718, 494};
 
-    // The module file, as its registration names it.
-    static std::string module_path();
     // The default text of HKEY_CLASSES_ROOT\path, or "<missing>".
     static std::string registry_text(const std::string& path);
     static bool registry_has(const std::string& path);
@@ -30,8 +34,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Handles every message waiting for this thread, paints included.
-    static void pump();
     // Hosts the viewer in the frame as the panel does: by class id, at kViewerRect, id 6000.
     bool host_viewer(CWnd& viewer);
     // The lines of the call log so far.
@@ -39,6 +41,7 @@ protected:
     // What the display shows of the window now.
     PngImage screenshot(HWND hwnd) const;
 
+    nalvtest::ScratchFolder scratch;
     std::filesystem::path folder;
     std::filesystem::path log_path;
     std::filesystem::path pictures;

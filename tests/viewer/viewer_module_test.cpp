@@ -21,16 +21,16 @@ using ViewerModuleTest = ViewerTest;
 
 TEST_F(ViewerModuleTest, RegistersItsClassAndTypeLibraryAndRemovesThemAgain) {
     const std::string library_key = "TypeLib\\" + guid_text(LIBID_K7tzViewerLib);
-    EXPECT_EQ(registry_text(class_key() + "\\InprocServer32"), module_path());
+    EXPECT_EQ(registry_text(class_key() + "\\InprocServer32"), ViewerModulePath());
     EXPECT_EQ(registry_text(class_key()), "K7tz Video Viewer");
     EXPECT_EQ(registry_text(class_key() + "\\ProgID"), K7TZ_VIEWER_PROGID);
     EXPECT_EQ(registry_text(class_key() + "\\TypeLib"), guid_text(LIBID_K7tzViewerLib));
-    EXPECT_EQ(registry_text(class_key() + "\\ToolboxBitmap32"), module_path() + ", 1");
+    EXPECT_EQ(registry_text(class_key() + "\\ToolboxBitmap32"), ViewerModulePath() + ", 1");
     EXPECT_EQ(registry_text(std::string(K7TZ_VIEWER_PROGID) + "\\CLSID"),
               guid_text(CLSID_K7tzViewer));
     EXPECT_TRUE(registry_has(library_key + "\\1.0"));
 
-    ASSERT_EQ(ServerModuleUnregister(module_path().c_str()), S_OK);
+    ASSERT_EQ(ServerModuleUnregister(ViewerModulePath().c_str()), S_OK);
     EXPECT_FALSE(registry_has(class_key()));
     EXPECT_FALSE(registry_has(K7TZ_VIEWER_PROGID));
     EXPECT_FALSE(registry_has(library_key + "\\1.0"));
@@ -39,13 +39,13 @@ TEST_F(ViewerModuleTest, RegistersItsClassAndTypeLibraryAndRemovesThemAgain) {
                                reinterpret_cast<void**>(&object)),
               REGDB_E_CLASSNOTREG);
     // Unregistering what is gone already still succeeds.
-    EXPECT_EQ(ServerModuleUnregister(module_path().c_str()), S_OK);
+    EXPECT_EQ(ServerModuleUnregister(ViewerModulePath().c_str()), S_OK);
 }
 
 TEST_F(ViewerModuleTest, ShowsTheLoaderOnlyItsFourEntryPoints) {
     // The binutils that built the module list what its dynamic symbol table defines.
     FILE* listing =
-        popen(("nm -D --defined-only '" + module_path() + "' 2>/dev/null").c_str(), "r");
+        popen(("nm -D --defined-only '" + ViewerModulePath() + "' 2>/dev/null").c_str(), "r");
     ASSERT_NE(listing, nullptr);
     std::set<std::string> defined;
     char line[1024];
@@ -81,7 +81,7 @@ TEST_F(ViewerModuleTest, IsMadeByClassIdAndActivatedInPlace) {
     EXPECT_EQ(client.right, 706);
     EXPECT_EQ(client.bottom, 482);
 
-    pump();
+    Pump();
     const PngImage card = screenshot(hwnd);
     ASSERT_EQ(card.width, 706);
     ASSERT_EQ(card.height, 482);
@@ -92,7 +92,7 @@ TEST_F(ViewerModuleTest, IsMadeByClassIdAndActivatedInPlace) {
     EXPECT_EQ(object->Close(0), S_OK);
     EXPECT_FALSE(IsWindow(hwnd));
     object->Release();
-    pump();
+    Pump();
     EXPECT_EQ(ServerModuleFreeUnused(), 1u) << "no object of the module may be left alive";
 }
 
