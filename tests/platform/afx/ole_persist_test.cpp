@@ -4,8 +4,17 @@
 #include "platform/com/mem_stream.h"
 
 #include <cstring>
+#include <map>
+#include <string>
 
 namespace {
+
+RecordingBag::Stored AsText(const char* text) {
+    return {false, 0, text};
+}
+RecordingBag::Stored AsNumber(LONG number) {
+    return {true, number, {}};
+}
 
 class OlePersistTest : public OleTest {
 protected:
@@ -36,6 +45,15 @@ protected:
         dispatch->Release();
         return value.lVal;
     }
+    // The type the bag answers a read of name in when asked for vt.
+    static VARTYPE AnswerType(RecordingBag& bag, const std::string& name, VARTYPE vt) {
+        BSTR bstrName = BstrFromUtf8(name);
+        Variant answer;
+        answer.vt = vt;
+        bag.Read(bstrName, &answer, nullptr);
+        SysFreeString(bstrName);
+        return answer.vt;
+    }
     static void Put(IUnknown* control, DISPID dispid, const Variant& value) {
         IDispatch* dispatch = As<IDispatch>(control, IID_IDispatch);
         EXPECT_EQ(DispatchPropertyPut(dispatch, dispid, value), S_OK);
@@ -62,19 +80,53 @@ TEST_F(OlePersistTest, BagLoadReadsVersionThenPropertiesInExchangeOrder) {
     persist->Release();
 }
 
+// Each row stores every value in the other type than its property's, and the bag answers in
+// the type it stores, so what fits can only have come through the framework's conversion.
 TEST_F(OlePersistTest, BagLoadConvertsWhatACarelessBagAnswersAndDefaultsWhatItCannot) {
-    RecordingBag bag;
-    bag.answerAsStored = true;
-    bag.Set("Port", "  81 ");
-    bag.Set("Number", "many");
-    bag.Set("Text", 5);
-    IPersistPropertyBag* persist = As<IPersistPropertyBag>(Control(), IID_IPersistPropertyBag);
-    ASSERT_EQ(persist->Load(&bag, nullptr), S_OK);
-    EXPECT_EQ(m_probe->loadedVersion, 0x00010000u) << "no stored version reads as the current one";
-    EXPECT_EQ(Number(persist, DISPID_OLETEST_PORT), 81);
-    EXPECT_EQ(Number(persist, DISPID_OLETEST_NUMBER), 7);
-    EXPECT_EQ(Text(persist), "5");
-    persist->Release();
+    struct Loaded {
+        DWORD version;
+        LONG port;
+        const char* text;
+        LONG number;
+    };
+    struct Case {
+        const char* what;
+        std::map<std::string, RecordingBag::Stored> stored;
+        Loaded loaded;
+    };
+    const Case cases[] = {
+        {"every value converts",
+         {{"_Version", AsText("256")},
+          {"Port", AsText("  81 ")},
+          {"Text", AsNumber(-5)},
+          {"Number", AsText("+12")}},
+         {256, 81, "-5", 12}},
+        {"no number fits",
+         {{"_Version", AsText("1.0")},
+          {"Port", AsText("eighty")},
+          {"Number", AsText("2147483648")}},
+         {0x00010000, 80, "hello", 7}},
+        {"no version stored", {{"Port", AsText("0")}}, {0x00010000, 0, "hello", 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingBag bag;
+        bag.answerAsStored = true;
+        bag.stored = c.stored;
+        // Asked for the property's own type, the bag must answer in its stored one, or the load
+        // below would never reach the framework's conversion.
+        for (const auto& [name, value] : c.stored)
+            EXPECT_EQ(AnswerType(bag, name, value.isNumber ? VT_BSTR : VT_I4),
+                      value.isNumber ? VT_I4 : VT_BSTR)
+                << name;
+        IPersistPropertyBag* persist = As<IPersistPropertyBag>(Control(), IID_IPersistPropertyBag);
+        ASSERT_EQ(persist->Load(&bag, nullptr), S_OK);
+        EXPECT_EQ(m_probe->loadedVersion, c.loaded.version);
+        EXPECT_EQ(Number(persist, DISPID_OLETEST_PORT), c.loaded.port);
+        EXPECT_EQ(Text(persist), c.loaded.text);
+        EXPECT_EQ(Number(persist, DISPID_OLETEST_NUMBER), c.loaded.number);
+        persist->Release();
+    }
 }
 
 TEST_F(OlePersistTest, BagSaveWritesTheCurrentVersionAndValuesInOrderAndRoundTrips) {
