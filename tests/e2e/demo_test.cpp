@@ -1,6 +1,7 @@
 // nalvweb demo without a display, as ./run starts it on a machine without one: the simulator,
 // the fixed tour of keys, the simulator's log and the panel's picture.
 #include "tests/e2e/e2e_fixture.h"
+#include "tests/support/png_size.h"
 
 #include <gmock/gmock.h>
 
@@ -41,7 +42,7 @@ TEST_F(Demo, ATourOfKeysTheSimulatorsLogAndThePanelsPicture) {
         run.out, std::regex(R"(DVR simulator on http://127\.0\.0\.1:\d+/ as user demo-)")));
     // The page's address carries the demo's password; it is never printed.
     EXPECT_FALSE(contains(run.out, "@127.0.0.1"));
-    EXPECT_EQ(e2e::png_size(dir() / "panel.png"), std::make_pair(929, 576));
+    EXPECT_EQ(nalvtest::PngSize(dir() / "panel.png"), std::make_pair(929, 576));
 
     // PC Recording and PC Stop reached the viewer.
     const std::vector<std::string> log = viewer_log();

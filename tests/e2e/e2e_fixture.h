@@ -1,7 +1,9 @@
-// The end-to-end fixture: the real programs as child processes with a registry, a viewer log
-// and a picture folder of their own in a temporary folder, both control modules registered
-// there by nalvweb itself, and a check that no secret ever shows in anything they printed.
+// The end-to-end fixture: nalvweb as a child process in a program folder of each test's own,
+// both control modules registered there by nalvweb itself, and a check that no secret ever
+// shows in anything the programs printed or logged.
 #pragma once
+
+#include "tests/support/program_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,19 +11,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace e2e {
 
-struct Outcome {
-    // -1 when the program did not exit normally (killed by a signal or the time limit).
-    int exit_code = -1;
-    std::string out;
-    std::string err;
-    std::chrono::milliseconds elapsed{0};
-};
+using Outcome = nalvtest::ProgramRun;
 
 class EndToEnd : public ::testing::Test {
 protected:
@@ -33,38 +28,35 @@ protected:
     void register_modules();
 
     // Starts nalvweb with args (and optionally in folder cwd); finish() collects it.
-    pid_t spawn(std::vector<std::string> args, const std::filesystem::path& cwd = {});
+    pid_t spawn(std::vector<std::string> args, const std::filesystem::path& cwd = {}) {
+        return programs_.Spawn(NALVWEB_PATH, std::move(args), cwd);
+    }
     // Waits for the child, killing it (a failure) after limit, and gathers its output.
     Outcome finish(pid_t pid, std::chrono::seconds limit = std::chrono::seconds(45));
-    Outcome nalvweb(std::vector<std::string> args, const std::filesystem::path& cwd = {});
+    Outcome nalvweb(std::vector<std::string> args, const std::filesystem::path& cwd = {}) {
+        return finish(spawn(std::move(args), cwd));
+    }
 
     // A file in the test's folder holding text; its path.
-    std::string write_file(const std::string& name, const std::string& text) const;
+    std::string write_file(const std::string& name, const std::string& text) const {
+        return programs_.Write(name, text);
+    }
 
     // The lines the viewer module logged so far (its NALVWEB_VIEWER_LOG).
-    std::vector<std::string> viewer_log();
+    std::vector<std::string> viewer_log() const;
 
     // Text that must never appear in what the programs printed or logged.
     void forbid(const std::string& secret) { secrets_.push_back(secret); }
     // Adds text another program printed (a proxy's or the simulator's log) to the check.
     void gathered(const std::string& text) { printed_.push_back(text); }
 
-    const std::filesystem::path& dir() const { return dir_; }
+    std::filesystem::path dir() const { return programs_.Path(); }
 
 private:
-    std::filesystem::path dir_;
+    nalvtest::ProgramFolder programs_;
     std::vector<std::string> secrets_;
     std::vector<std::string> printed_;
-    int runs_ = 0;
-    // The number of each child's output files.
-    std::map<pid_t, int> children_;
 };
-
-// The PNG file's width and height; zeros when it is not one.
-std::pair<int, int> png_size(const std::filesystem::path& path);
-
-// The whole file, or empty when it cannot be read.
-std::string slurp(const std::filesystem::path& path);
 
 // True when haystack holds needle.
 inline bool contains(const std::string& haystack, const std::string& needle) {

@@ -2,6 +2,7 @@
 // own, and its type library as nalvweb lists it for a person.
 #include "control/nalvweb_ids.h"
 #include "tests/e2e/e2e_fixture.h"
+#include "tests/support/read_file.h"
 
 #include <gmock/gmock.h>
 
@@ -16,7 +17,7 @@ using ::testing::HasSubstr;
 
 class Registration : public e2e::EndToEnd {
 protected:
-    std::string registry_text() const { return e2e::slurp(dir() / "registry.reg"); }
+    std::string registry_text() const { return nalvtest::ReadFile(dir() / "registry.reg"); }
 };
 
 TEST_F(Registration, ARoundTripLeavesNothingBehindAndCanBeRepeated) {

@@ -4,6 +4,7 @@
 #include "dvrsim/control_page.h"
 #include "dvrsim/dvr_server.h"
 #include "tests/e2e/e2e_fixture.h"
+#include "tests/support/png_size.h"
 
 #include <gmock/gmock.h>
 
@@ -68,7 +69,7 @@ TEST_F(StartUp, APageFromAFileGivesNoAddressAndNoMessage) {
     EXPECT_THAT(dvr_.keys(), IsEmpty());
     EXPECT_THAT(viewer_log(), Contains("put 2 "));
     EXPECT_THAT(run.err, IsEmpty());
-    EXPECT_EQ(e2e::png_size(picture), std::make_pair(929, 576)) << "the panel is still shown";
+    EXPECT_EQ(nalvtest::PngSize(picture), std::make_pair(929, 576)) << "the panel is still shown";
 }
 
 TEST_F(StartUp, ATypedAddressThatCannotBeFoundIsReportedOnce) {
@@ -80,7 +81,7 @@ TEST_F(StartUp, ATypedAddressThatCannotBeFoundIsReportedOnce) {
     // The headless display answers the message box itself and says what it showed.
     EXPECT_EQ(run.err, "NALVWEB: Bad URL format\n");
     EXPECT_THAT(dvr_.keys(), IsEmpty());
-    EXPECT_EQ(e2e::png_size(picture), std::make_pair(929, 576));
+    EXPECT_EQ(nalvtest::PngSize(picture), std::make_pair(929, 576));
 }
 
 TEST_F(StartUp, TheAboutBoxOfAHeadlessRunIsNamedAndClosedWithOk) {

@@ -5,32 +5,28 @@
 
 #include "net/proxy_setting.h"
 #include "platform/reg/registry.h"
+#include "tests/support/png_size.h"
+#include "tests/support/program_folder.h"
+#include "tests/support/read_file.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
-
-extern char** environ;
 
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -39,102 +35,28 @@ using ::testing::StartsWith;
 
 namespace {
 
-struct Outcome {
-    int exit_code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// In sanitizer builds the leak checker lists the suppressions it used on standard error at the
-// exit of every child; the children's output is compared exactly, so that list is turned off.
-void quiet_leak_report() {
-    const char* old = std::getenv("LSAN_OPTIONS");
-    std::string options = old != nullptr && *old != '\0' ? std::string(old) + ":" : "";
-    if (options.find("print_suppressions=") == std::string::npos)
-        setenv("LSAN_OPTIONS", (options + "print_suppressions=0").c_str(), 1);
-}
+using Outcome = nalvtest::ProgramRun;
 
 class NalvwebCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        char folder[] = "/tmp/nalv-host-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        dir_ = folder;
-        registry_ = dir_ / "registry.reg";
-        quiet_leak_report();
-        // The child inherits the setting, and this process reads the same file afterwards.
-        setenv("NALVWEB_REGISTRY", registry_.c_str(), 1);
-    }
-    void TearDown() override {
-        unsetenv("NALVWEB_REGISTRY");
-        std::filesystem::remove_all(dir_);
+        // The child inherits the registry setting, and this process reads the same file
+        // afterwards.
+        ASSERT_TRUE(programs_.Make("nalv-host"));
+        dir_ = programs_.Path();
+        registry_ = programs_.File("registry.reg");
     }
 
-    // Starts nalvweb with args, its output going to files of the test's folder.
     pid_t spawn(std::vector<std::string> args) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_file().c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_file().c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        args.insert(args.begin(), NALVWEB_PATH);
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        pid_t pid = -1;
-        const int spawned =
-            posix_spawn(&pid, NALVWEB_PATH, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << NALVWEB_PATH;
-            return -1;
-        }
-        return pid;
+        return programs_.Spawn(NALVWEB_PATH, std::move(args));
     }
-
-    // Waits for the child started by spawn, killing it after limit (a failure), and collects
-    // what it wrote.
     Outcome finish(pid_t pid, std::chrono::seconds limit = std::chrono::seconds(30)) {
-        Outcome outcome;
-        if (pid < 0)
-            return outcome;
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        int status = 0;
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "nalvweb did not end in time";
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        outcome.out = slurp(out_file());
-        outcome.err = slurp(err_file());
-        return outcome;
+        return programs_.Wait(pid, limit);
     }
-
     Outcome run(std::vector<std::string> args) { return finish(spawn(std::move(args))); }
 
-    std::filesystem::path out_file() const { return dir_ / "out.txt"; }
-    std::filesystem::path err_file() const { return dir_ / "err.txt"; }
-
-    // A file in the test's folder holding text; its path.
     std::string write_file(const std::string& name, const std::string& text) const {
-        const std::filesystem::path path = dir_ / name;
-        std::ofstream(path) << text;
-        return path.string();
+        return programs_.Write(name, text);
     }
 
     // The control's own reading: the "http=" entry when the proxy is on, else nothing.
@@ -143,6 +65,7 @@ protected:
         return ReadHttpProxyEntry(entry, sizeof entry) > 0 ? entry : "";
     }
 
+    nalvtest::ProgramFolder programs_;
     std::filesystem::path dir_;
     std::filesystem::path registry_;
 };
@@ -208,7 +131,7 @@ TEST_F(NalvwebCommand, ProxyReportsADamagedRegistryAndLeavesIt) {
         EXPECT_THAT(outcome.err, StartsWith("nalvweb: cannot "));
         EXPECT_THAT(outcome.err, HasSubstr(registry_.string() + ":4: ")) << args[1];
     }
-    EXPECT_EQ(slurp(registry_), damaged);
+    EXPECT_EQ(nalvtest::ReadFile(registry_), damaged);
 }
 
 TEST_F(NalvwebCommand, EverySubcommandHasHelp) {
@@ -254,20 +177,6 @@ std::optional<std::string> registry_text(const std::string& key_name) {
     if (status != ERROR_SUCCESS)
         return std::nullopt;
     return std::string(value);
-}
-
-// Width and height from a PNG file's header; zeros when it is not one.
-std::pair<int, int> png_size(const std::filesystem::path& path) {
-    const std::string bytes = slurp(path);
-    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
-        return {0, 0};
-    auto number = [&](std::size_t at) {
-        int value = 0;
-        for (std::size_t i = at; i < at + 4; ++i)
-            value = value * 256 + static_cast<unsigned char>(bytes[i]);
-        return value;
-    };
-    return {number(16), number(20)};
 }
 
 std::size_t line_count(const std::string& text) {
@@ -398,8 +307,8 @@ TEST_F(NalvwebCommand, OpenRunsTheScriptAgainstTheControlAndEnds) {
     EXPECT_THAT(outcome.err,
                 HasSubstr("run.script:4: click 999: no window has this identifier; skipped"));
     EXPECT_EQ(line_count(outcome.err), 3u) << outcome.err;
-    EXPECT_EQ(png_size(during), std::make_pair(300, 200));
-    EXPECT_EQ(png_size(after), std::make_pair(300, 200));
+    EXPECT_EQ(nalvtest::PngSize(during), std::make_pair(300, 200));
+    EXPECT_EQ(nalvtest::PngSize(after), std::make_pair(300, 200));
 }
 
 TEST_F(NalvwebCommand, ASignalClosesTheWindowAndTheControlGoesProperly) {

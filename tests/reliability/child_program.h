@@ -1,57 +1,37 @@
-// The container and the simulator as child processes of a test: each run gets a folder of its
-// own holding the registry, the viewer's log and the picture folder, and its output is kept.
+// The container and the simulator as child processes of a reliability test: a program folder
+// of the test's own with both control modules registered in it, and the page that embeds the
+// control.
 #pragma once
 
-#include <sys/types.h>
+#include "tests/support/program_folder.h"
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace reltest {
 
-struct ChildResult {
-    // -1 when the program did not exit by itself (a signal, or killed at the time limit).
-    int exit_code = -1;
-    std::string out;
-    std::string err;
-    std::chrono::milliseconds elapsed{0};
-};
+using ChildResult = nalvtest::ProgramRun;
 
-// A temporary folder with both control modules registered in its own registry file. The
-// environment variables point the children there for as long as the object lives.
-class ProgramFolder {
+// The folder is made on construction (the tests hold one inside a test body), and the
+// environment points the children there for as long as the object lives.
+class ProgramFolder : public nalvtest::ProgramFolder {
 public:
+    // Throws when the temporary folder cannot be made.
     ProgramFolder();
-    ~ProgramFolder();
-    ProgramFolder(const ProgramFolder&) = delete;
-    ProgramFolder& operator=(const ProgramFolder&) = delete;
 
     // Runs `nalvweb register` for both modules; the two results.
-    std::vector<ChildResult> register_modules();
-
-    // Starts program with args, output into files of this folder; wait() collects it.
-    pid_t spawn(const std::string& program, const std::vector<std::string>& args);
-    // Waits for pid, killing it after limit, and reads what it printed.
-    ChildResult wait(pid_t pid, std::chrono::milliseconds limit);
-    ChildResult nalvweb(const std::vector<std::string>& args,
-                        std::chrono::milliseconds limit = std::chrono::seconds(30));
-
-    std::string write(const std::string& name, const std::string& text) const;
-    const std::filesystem::path& path() const { return m_path; }
-    std::string viewer_log() const;
-
-private:
-    std::filesystem::path m_path;
-    int m_runs = 0;
-    std::vector<std::pair<pid_t, int>> m_children;
+    std::vector<ChildResult> RegisterModules();
+    ChildResult Nalvweb(const std::vector<std::string>& args,
+                        std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+        return Run(NALVWEB_PATH, args, limit);
+    }
+    // All the viewer module logged so far.
+    std::string ViewerLog() const;
 };
 
 // A page that embeds NALVWEB with the seven params.
-std::string control_page(const std::string& ipAddr, int port, const std::string& user,
-                         const std::string& password);
-
-std::string slurp(const std::filesystem::path& path);
+std::string ControlPage(const std::string& ipAddr, int port, const std::string& user,
+                        const std::string& password);
 
 } // namespace reltest

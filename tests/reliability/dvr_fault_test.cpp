@@ -128,23 +128,23 @@ TEST_P(PanelMeetsFault, StaysResponsiveSendsTheNextKeyAndEndsCleanly) {
     const DvrFault& fault = GetParam();
     FaultPeer peer(fault);
     ProgramFolder folder;
-    for (const ChildResult& registered : folder.register_modules())
+    for (const ChildResult& registered : folder.RegisterModules())
         ASSERT_EQ(registered.exit_code, 0) << registered.err;
     const std::string page =
-        folder.write("page.html", control_page("127.0.0.1", peer.port, "admin", "pw"));
-    const std::string before = (folder.path() / "before.png").string();
-    const std::string during = (folder.path() / "during.png").string();
+        folder.Write("page.html", ControlPage("127.0.0.1", peer.port, "admin", "pw"));
+    const std::string before = folder.File("before.png");
+    const std::string during = folder.File("during.png");
     // Camera 1 meets the fault; Camera 2 goes out once the worker is free again. The two shots
     // are taken while the first request is still held for the slow faults.
     const int waitOut = static_cast<int>(std::max<long>(0, fault.holds.count() - 1400)) + 300;
     const int scriptWaits = 200 + 1200 + waitOut + 1500;
     const std::string script =
-        folder.write("script.txt", "click 5000\nwait 200\nscreenshot " + before +
+        folder.Write("script.txt", "click 5000\nwait 200\nscreenshot " + before +
                                        "\nwait 1200\nscreenshot " + during + "\nwait " +
                                        std::to_string(waitOut) + "\nclick 5001\nwait 1500\nquit\n");
 
     const ChildResult run =
-        folder.nalvweb({"open", page, "--headless", "--script", script}, std::chrono::seconds(40));
+        folder.Nalvweb({"open", page, "--headless", "--script", script}, std::chrono::seconds(40));
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_NE(run.out.find("NALVWEB thd will be finished"), std::string::npos)
         << "the worker ended by itself at the stop:\n"
