@@ -1,5 +1,6 @@
 #include "tests/support/xvfb_server.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <sys/wait.h>
@@ -30,12 +31,26 @@ bool XvfbServer::Start(const char* screen) {
         _exit(127);
     }
     close(fds[1]);
-    char number[16] = {};
-    const ssize_t got = m_pid > 0 ? read(fds[0], number, sizeof number - 1) : -1;
-    close(fds[0]);
-    if (got <= 0)
+    if (m_pid < 0) {
+        close(fds[0]);
         return false;
-    m_display = ":" + std::to_string(std::atoi(number));
+    }
+    // The server writes the number and then, in a second write, the line end; it dies when that
+    // second write finds the pipe closed, so the pipe stays open until the whole line is here.
+    std::string line;
+    char chunk[16];
+    while (line.find('\n') == std::string::npos && line.size() < 64) {
+        const ssize_t got = read(fds[0], chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        line.append(chunk, static_cast<size_t>(got));
+    }
+    close(fds[0]);
+    if (line.find('\n') == std::string::npos)
+        return false;
+    m_display = ":" + std::to_string(std::atoi(line.c_str()));
     return true;
 }
 
