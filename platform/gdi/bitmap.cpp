@@ -86,17 +86,6 @@ LONG GetBitmapBits(HBITMAP handle, LONG bufferSize, LPVOID bits) {
     return static_cast<LONG>(copied);
 }
 
-HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
-    const std::shared_ptr<const BitmapFileImage> image = DecodeResource(instance, name);
-    if (image == nullptr)
-        return nullptr;
-    auto bitmap = std::make_unique<BitmapObject>();
-    bitmap->width = image->width;
-    bitmap->height = image->height;
-    bitmap->pixels = image->pixels;
-    return ObjectStoreAdd(std::move(bitmap));
-}
-
 void* LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags) {
     if (type != IMAGE_BITMAP || width < 0 || height < 0)
         return nullptr;
@@ -119,4 +108,10 @@ void* LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int heig
     }
     bitmap->section = (flags & LR_CREATEDIBSECTION) != 0;
     return ObjectStoreAdd(std::move(bitmap));
+}
+
+// A loaded bitmap is the resource at its own size; the decoder's limits are the bitmap's, so
+// every image it gives is one the loader takes.
+HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
+    return static_cast<HBITMAP>(LoadImageA(instance, name, IMAGE_BITMAP, 0, 0, 0));
 }

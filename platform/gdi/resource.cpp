@@ -61,6 +61,14 @@ const ResourceEntry* FindEntry(const ResourceTable* table, WORD type, WORD id) {
     return nullptr;
 }
 
+const KeptMemo* FindKept(const ModuleInstance* module, WORD type, WORD id) {
+    for (const KeptMemo& kept : module->memos) {
+        if (kept.type == type && kept.id == id)
+            return &kept;
+    }
+    return nullptr;
+}
+
 // The length of the longest prefix of text, at most limit bytes, that does not end inside a
 // UTF-8 sequence, so that a truncated string is still valid text.
 int Utf8PrefixLength(const char* text, int length, int limit) {
@@ -142,11 +150,8 @@ ResourceMemo FindResourceMemo(HINSTANCE instance, WORD type, WORD id) {
     std::lock_guard<std::mutex> guard(registry.lock);
     if (!IsKnown(registry, instance) || instance->table == nullptr)
         return nullptr;
-    for (const KeptMemo& kept : instance->memos) {
-        if (kept.type == type && kept.id == id)
-            return kept.memo;
-    }
-    return nullptr;
+    const KeptMemo* kept = FindKept(instance, type, id);
+    return kept != nullptr ? kept->memo : nullptr;
 }
 
 void KeepResourceMemo(HINSTANCE instance, WORD type, WORD id, const void* data, ResourceMemo memo) {
@@ -159,11 +164,9 @@ void KeepResourceMemo(HINSTANCE instance, WORD type, WORD id, const void* data, 
     const ResourceEntry* entry = FindEntry(instance->table, type, id);
     if (entry == nullptr || entry->data != data)
         return;
-    for (KeptMemo& kept : instance->memos) {
-        // Two threads made it at once: the first one kept stays.
-        if (kept.type == type && kept.id == id)
-            return;
-    }
+    // Two threads made it at once: the first one kept stays.
+    if (FindKept(instance, type, id) != nullptr)
+        return;
     instance->memos.push_back(KeptMemo{type, id, std::move(memo)});
 }
 
