@@ -1,5 +1,7 @@
 #include "viewer/picture_folder.h"
 
+#include "viewer/desktop_folder.h"
+
 #include "platform/gdi/png_writer.h"
 
 #include <fcntl.h>
@@ -34,11 +36,7 @@ std::string timestamp(std::time_t when) {
 PictureFolder PictureFolder::from_environment() {
     if (std::string folder = setting("NALVWEB_PICTURES"); !folder.empty())
         return PictureFolder(folder);
-    if (std::string folder = setting("XDG_PICTURES_DIR"); !folder.empty())
-        return PictureFolder(folder);
-    if (std::string home = setting("HOME"); !home.empty())
-        return PictureFolder(std::filesystem::path(home) / "Pictures");
-    return PictureFolder(std::filesystem::path());
+    return PictureFolder(desktop_folder("XDG_PICTURES_DIR", "Pictures"));
 }
 
 std::filesystem::path PictureFolder::write_png(std::string_view kind, const Surface& pixels,

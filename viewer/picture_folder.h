@@ -12,8 +12,8 @@ class PictureFolder {
 public:
     explicit PictureFolder(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-    // NALVWEB_PICTURES, else $XDG_PICTURES_DIR, else $HOME/Pictures, each used as given; an
-    // empty path when none of them is set.
+    // NALVWEB_PICTURES as given, else the desktop's pictures folder ($XDG_PICTURES_DIR, else its
+    // line in user-dirs.dirs, else $HOME/Pictures); an empty path when none of them is known.
     static PictureFolder from_environment();
 
     const std::filesystem::path& folder() const { return folder_; }

@@ -1,5 +1,7 @@
 #include "viewer/picture_folder.h"
 
+#include "viewer/desktop_folder.h"
+
 #include "platform/gdi/png_reader.h"
 
 #include <gtest/gtest.h>
@@ -76,24 +78,59 @@ protected:
 
 TEST_F(PictureFolderTest, TheFolderComesFromTheFirstSettingGiven) {
     using Setting = std::optional<std::string>;
+    const std::string home = (root / "home").string();
+    fs::create_directories(root / "home" / ".config");
+    fs::create_directories(root / "conf");
+    std::ofstream(root / "home" / ".config" / "user-dirs.dirs")
+        << "# written by the desktop\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    std::ofstream(root / "conf" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"/srv/fotos\"\n";
+    const std::string conf = (root / "conf").string();
+    const std::string empty_conf = (root / "none").string();
     const struct {
-        Setting pictures, xdg, home;
+        Setting pictures, xdg, config, home;
         std::string folder;
     } cases[] = {
-        {"/p/mine", "/x/pics", "/home/u", "/p/mine"},
-        {"", "/x/pics", "/home/u", "/x/pics"},
-        {std::nullopt, "/x/pics", "/home/u", "/x/pics"},
-        {std::nullopt, std::nullopt, "/home/u", "/home/u/Pictures"},
-        {"", "", "/home/u", "/home/u/Pictures"},
-        {"relative/pics", std::nullopt, "/home/u", "relative/pics"},
-        {std::nullopt, std::nullopt, std::nullopt, ""},
+        {"/p/mine", "/x/pics", conf, home, "/p/mine"},
+        {"", "/x/pics", conf, home, "/x/pics"},
+        {std::nullopt, "/x/pics", conf, home, "/x/pics"},
+        {std::nullopt, std::nullopt, std::nullopt, home, home + "/Bilder"},
+        {std::nullopt, "", conf, home, "/srv/fotos"},
+        {std::nullopt, std::nullopt, empty_conf, home, home + "/Pictures"},
+        {"", "", empty_conf, "/home/u", "/home/u/Pictures"},
+        {"relative/pics", std::nullopt, conf, home, "relative/pics"},
+        {std::nullopt, std::nullopt, empty_conf, std::nullopt, ""},
     };
     for (const auto& c : cases) {
         ScopedSetting pictures("NALVWEB_PICTURES", c.pictures);
         ScopedSetting xdg("XDG_PICTURES_DIR", c.xdg);
-        ScopedSetting home("HOME", c.home);
+        ScopedSetting config("XDG_CONFIG_HOME", c.config);
+        ScopedSetting home_setting("HOME", c.home);
         EXPECT_EQ(PictureFolder::from_environment().folder().string(), c.folder);
     }
+}
+
+TEST(UserDirsEntryTest, ReadsTheDesktopsLineLikeTheShell) {
+    const struct {
+        const char* text;
+        const char* folder;
+    } cases[] = {
+        {"XDG_PICTURES_DIR=\"$HOME/Pictures\"\n", "/home/u/Pictures"},
+        {"  XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\"\"\r\n", "/home/u/My \"Pics\""},
+        {"XDG_PICTURES_DIR=\"/data/pics\"", "/data/pics"},
+        {"XDG_PICTURES_DIR=\"$HOME/\"", "/home/u"},
+        {"XDG_PICTURES_DIR=\"/a\"\nXDG_PICTURES_DIR=\"/b\"\n", "/b"},
+        // Not the desktop's forms: ignored rather than guessed at.
+        {"XDG_PICTURES_DIR=\"relative\"", ""},
+        {"XDG_PICTURES_DIR=$HOME/Pictures", ""},
+        {"XDG_PICTURES_DIRS=\"/x\"", ""},
+        {"#XDG_PICTURES_DIR=\"/x\"", ""},
+        {"XDG_PICTURES_DIR=\"$HOMEX/x\"", ""},
+        {"XDG_VIDEOS_DIR=\"/v\"", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(user_dirs_entry(c.text, "XDG_PICTURES_DIR", "/home/u").string(), c.folder)
+            << c.text;
 }
 
 TEST_F(PictureFolderTest, WritesAPngIntoAFolderItCreates) {
