@@ -3,6 +3,7 @@
 #include "platform/win/button_control.h"
 #include "platform/win/class_table.h"
 #include "platform/win/dialog_class.h"
+#include "platform/win/message_box_window.h"
 #include "platform/win/static_control.h"
 #include "platform/win/tooltip_control.h"
 
@@ -13,6 +14,7 @@ void RegisterBuiltinClasses(WindowSystem& ws) {
     AddClass(ws, StaticClass());
     AddClass(ws, TooltipClass());
     AddClass(ws, DialogClass());
+    AddClass(ws, MessageBoxClass());
 }
 
 WNDCLASSA BuiltinClass(LPCSTR name, UINT style, WNDPROC proc, int backgroundColor) {

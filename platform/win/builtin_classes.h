@@ -1,5 +1,5 @@
-// The classes every process has from the start: "BUTTON", "STATIC", "tooltips_class32" and the
-// dialog class.
+// The classes every process has from the start: "BUTTON", "STATIC", "tooltips_class32", the
+// dialog class and the message box class.
 #pragma once
 
 #include "platform/win/window_class.h"

@@ -13,6 +13,21 @@ void ControlDrawText(HDC dc, const std::string& text, RECT* rect, int colorIndex
         SelectObject(dc, oldFont);
 }
 
+SIZE ControlTextSize(const std::string& text) {
+    SIZE size{0, 0};
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (dc == nullptr)
+        return size;
+    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    RECT r{0, 0, 0, 0};
+    if (DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_NOPREFIX))
+        size = SIZE{r.right - r.left, r.bottom - r.top};
+    if (oldFont != nullptr)
+        SelectObject(dc, oldFont);
+    DeleteDC(dc);
+    return size;
+}
+
 LRESULT ControlDefProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ENABLE:

@@ -10,6 +10,9 @@
 // colorIndex, leaving the context's font as it was.
 void ControlDrawText(HDC dc, const std::string& text, RECT* rect, int colorIndex, UINT format);
 
+// The size the text takes in the default GUI font, each line break starting a new line.
+SIZE ControlTextSize(const std::string& text);
+
 // The default handling of a control that shows its text and its enabled state: WM_ENABLE and
 // WM_SETTEXT also repaint it. WM_ENABLE is answered 0, every other message as DefWindowProcA
 // answers it.

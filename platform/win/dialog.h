@@ -12,8 +12,10 @@ constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 
 // Shows text under caption (null: "Error") with an OK button and returns IDOK once it is
-// dismissed. The SDL display shows a real message box; the headless display writes the text to
-// standard error and answers at once. Every box is also recorded (see DisplayMessageBoxText).
+// dismissed. A display that shows windows shows the box as a window of its own, modal to the
+// owner's top-level window and centred over it (message_box_window.h); the headless display
+// writes "caption: text" to standard error and answers at once, as does any display where the
+// box cannot be made. Every box is also recorded (see DisplayMessageBoxText).
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 // Runs a modal loop for dialog, a top-level window the caller has made: owner (when given) is

@@ -91,6 +91,11 @@ void DisplayMouseUp(POINT screen) {
     PushPointer(RawInput::Up, screen);
 }
 
+void DisplayKeyDown(UINT key) {
+    WsLock lock(Ws().mutex);
+    PushRawInput(RawInput{RawInput::KeyDown, POINT{0, 0}, nullptr, key});
+}
+
 void DisplaySetFocus(HWND topLevel) {
     WsLock lock(Ws().mutex);
     PushRawInput(RawInput{RawInput::Focus, POINT{0, 0}, topLevel});

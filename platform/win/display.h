@@ -33,6 +33,10 @@ void DisplayMouseMove(POINT screen);
 void DisplayMouseDown(POINT screen);
 void DisplayMouseUp(POINT screen);
 
+// A scripted key press (a virtual-key code), sent as WM_KEYDOWN to the active window. Any
+// thread.
+void DisplayKeyDown(UINT key);
+
 // Gives the display's focus to a top-level window (null: to no window of this process), which
 // then becomes the active window. Any thread.
 void DisplaySetFocus(HWND topLevel);

@@ -1,7 +1,6 @@
 // What the window system asks of a display: show the top-level windows' frames, collect pointer
-// and window events, sleep until one arrives or another thread wakes it, and show message
-// boxes. Every call comes with the window system's lock held, on the display thread unless it
-// says otherwise.
+// and window events, sleep until one arrives or another thread wakes it. Every call comes with the
+// window system's lock held, on the display thread unless it says otherwise.
 #pragma once
 
 #include "platform/win/display.h"
@@ -27,7 +26,4 @@ public:
 
     // Ends a Wait in progress, or makes the next one return at once. Any thread.
     virtual void Wake() = 0;
-
-    // Shows a modal message box with an OK button; returns when it is dismissed. Any thread.
-    virtual void ShowMessageBox(WsLock& lock, const char* caption, const char* text) = 0;
 };

@@ -11,5 +11,4 @@ public:
     void Poll(WindowSystem&) override {}
     bool Wait(WsLock&, int) override { return false; }
     void Wake() override {}
-    void ShowMessageBox(WsLock& lock, const char* caption, const char* text) override;
 };

@@ -125,6 +125,13 @@ void ConvertRawInput() {
     case RawInput::Focus:
         SetActiveLocked(input.hwnd);
         break;
+    case RawInput::KeyDown: {
+        // A key goes to the active window; with none, to the window the display had it in.
+        const HWND target = ws.active != nullptr ? ws.active : input.hwnd;
+        if (target != nullptr)
+            PostLocked(target, WM_KEYDOWN, input.key, 1);
+        break;
+    }
     case RawInput::Close:
         PostLocked(input.hwnd, WM_CLOSE, 0, 0);
         if (input.hwnd == ws.mainWindow && ws.displayQueue != nullptr)

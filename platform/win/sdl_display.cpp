@@ -7,6 +7,23 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace {
+
+// The virtual-key code of an SDL key, or 0 for a key the window system takes no message for.
+UINT VirtualKeyOf(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return VK_RETURN;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
 std::unique_ptr<SdlDisplay> SdlDisplay::Open(int zoom) {
     // The container handles its own signals; SDL must not turn them into quit events.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -55,6 +72,22 @@ bool SdlDisplay::AnyVisible() const {
                        [](const Shown& shown) { return shown.visible; });
 }
 
+SDL_Point SdlDisplay::PlaceOf(const WindowRecord* top) {
+    // An owned window (a dialog, a message box) keeps its place relative to its owner's window,
+    // wherever the desktop put that; any other is placed by the desktop.
+    const WindowRecord* owner = top->owner;
+    auto found = std::find_if(m_windows.begin(), m_windows.end(), [owner](const Shown& shown) {
+        return owner != nullptr && shown.hwnd == owner->handle;
+    });
+    if (found == m_windows.end())
+        return SDL_Point{static_cast<int>(SDL_WINDOWPOS_UNDEFINED),
+                         static_cast<int>(SDL_WINDOWPOS_UNDEFINED)};
+    SDL_Point at{0, 0};
+    SDL_GetWindowPosition(found->window, &at.x, &at.y);
+    return SDL_Point{at.x + (top->rect.left - owner->rect.left) * m_zoom,
+                     at.y + (top->rect.top - owner->rect.top) * m_zoom};
+}
+
 void SdlDisplay::SyncWindows(WindowSystem& ws) {
     std::erase_if(m_windows, [](Shown& shown) {
         if (Lookup(shown.hwnd) != nullptr)
@@ -76,9 +109,9 @@ void SdlDisplay::SyncWindows(WindowSystem& ws) {
                                   [top](const Shown& shown) { return shown.hwnd == top->handle; });
         const RECT whole{0, 0, top->Width(), top->Height()};
         if (found == m_windows.end()) {
+            const SDL_Point at = PlaceOf(top);
             SDL_Window* window =
-                SDL_CreateWindow(top->text.c_str(), SDL_WINDOWPOS_UNDEFINED,
-                                 SDL_WINDOWPOS_UNDEFINED, std::max(top->Width(), 1) * m_zoom,
+                SDL_CreateWindow(top->text.c_str(), at.x, at.y, std::max(top->Width(), 1) * m_zoom,
                                  std::max(top->Height(), 1) * m_zoom, SDL_WINDOW_SHOWN);
             if (window == nullptr) {
                 std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
@@ -175,6 +208,13 @@ void SdlDisplay::Translate(WindowSystem& ws, const SDL_Event& event) {
             PushRawInput(RawInput{kind, ToScreen(*shown, event.button.x, event.button.y), nullptr});
         }
         break;
+    case SDL_KEYDOWN:
+        if (const UINT key = VirtualKeyOf(event.key.keysym.sym); key != 0) {
+            const Shown* shown = FindBySdlId(event.key.windowID);
+            PushRawInput(
+                RawInput{RawInput::KeyDown, POINT{0, 0}, shown ? shown->hwnd : nullptr, key});
+        }
+        break;
     case SDL_WINDOWEVENT: {
         Shown* shown = FindBySdlId(event.window.windowID);
         if (shown == nullptr)
@@ -245,13 +285,4 @@ void SdlDisplay::Wake() {
     SDL_Event event{};
     event.type = m_wakeEvent;
     SDL_PushEvent(&event);
-}
-
-void SdlDisplay::ShowMessageBox(WsLock& lock, const char* caption, const char* text) {
-    const std::string title = caption;
-    const std::string body = text;
-    // Other threads keep posting while the box is up.
-    lock.unlock();
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), body.c_str(), nullptr);
-    lock.lock();
 }

@@ -23,7 +23,6 @@ public:
     void Poll(WindowSystem& ws) override;
     bool Wait(WsLock& lock, int timeoutMs) override;
     void Wake() override;
-    void ShowMessageBox(WsLock& lock, const char* caption, const char* text) override;
 
 private:
     struct Shown {
@@ -37,6 +36,7 @@ private:
 
     SdlDisplay(int zoom, Uint32 wakeEvent) : m_zoom(zoom), m_wakeEvent(wakeEvent) {}
 
+    SDL_Point PlaceOf(const WindowRecord* top);
     void SyncWindows(WindowSystem& ws);
     void ShowChanges(WindowRecord* top, Shown& shown);
     void Translate(WindowSystem& ws, const SDL_Event& event);

@@ -99,19 +99,6 @@ void HideLocked(WindowRecord* self, TooltipData* data) {
     }
 }
 
-SIZE MeasureText(const std::string& text) {
-    SIZE size{0, 0};
-    HDC dc = CreateCompatibleDC(nullptr);
-    if (dc == nullptr)
-        return size;
-    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    if (oldFont != nullptr)
-        SelectObject(dc, oldFont);
-    DeleteDC(dc);
-    return size;
-}
-
 // Places the tip with the current tool's text below the pointer, inside the frame it is shown
 // over, and shows it.
 void Show(HWND hwnd) {
@@ -132,7 +119,7 @@ void Show(HWND hwnd) {
         anchor = data->anchor;
         frame = DisplayRoot(toolWindow)->rect;
     }
-    const SIZE size = MeasureText(text);
+    const SIZE size = ControlTextSize(text);
     const int width = size.cx + 2 * (kPadX + 1);
     const int height = size.cy + 2 * (kPadY + 1);
     int x = std::max(std::min<int>(anchor.x, frame.right - width), frame.left);

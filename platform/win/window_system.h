@@ -28,13 +28,16 @@ struct TimerRecord {
     Clock::time_point due;
 };
 
-// A pointer or window event from the display, turned into messages by the display thread when
+// A pointer, key or window event from the display, turned into messages by the display thread when
 // it retrieves its next message, so that it meets the windows as they are by then.
 struct RawInput {
-    enum Kind { Move, Down, Up, Leave, Focus, Close };
+    enum Kind { Move, Down, Up, Leave, Focus, Close, KeyDown };
     Kind kind;
     POINT screen;
-    HWND hwnd; // Focus: the window given the focus (or null); Close: the window to close
+    // Focus: the window given the focus (or null); Close: the window to close; KeyDown: the
+    // window the key was pressed in, or null.
+    HWND hwnd;
+    UINT key = 0; // KeyDown: the virtual-key code
 };
 
 struct WindowSystem {

@@ -2,6 +2,9 @@
 #include "win_test_support.h"
 
 #include "platform/sys/thread.h"
+#include "platform/win/controls.h"
+#include "platform/win/dialog.h"
+#include "platform/win/timer.h"
 
 #include <SDL.h>
 
@@ -156,6 +159,101 @@ TEST_F(SdlDisplayTest, ClosingTheMainWindowEndsTheLoop) {
         DispatchMessageA(&msg);
     EXPECT_EQ(CountOf(top, WM_CLOSE), 1);
     EXPECT_FALSE(IsWindow(top)); // the default handling of WM_CLOSE destroyed it
+}
+
+// What the box looked like while it was up, read from inside its modal loop.
+struct BoxSeen {
+    bool found = false;
+    std::string title;
+    RECT rect{};
+    bool ownerEnabled = true;
+    int textPixels = 0; // pixels of the text area that are not the dialog face
+    SDL_Point sdlOffset{};
+};
+
+enum class Dismiss { Return, Escape, ClickOk };
+
+Dismiss g_dismiss;
+HWND g_owner;
+BoxSeen g_seen;
+
+void PushKey(SDL_Window* window, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(window);
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+}
+
+void InspectAndDismissBox(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    KillTimer(hwnd, id);
+    HWND box = GetActiveWindow();
+    SDL_Window* window = FindSdlWindow("Box caption");
+    SDL_Window* ownerWindow = FindSdlWindow("owner");
+    if (box == nullptr || box == g_owner || window == nullptr || ownerWindow == nullptr)
+        return;
+    g_seen.found = true;
+    char title[64] = {};
+    GetWindowTextA(box, title, sizeof title);
+    g_seen.title = title;
+    GetWindowRect(box, &g_seen.rect);
+    g_seen.ownerEnabled = IsWindowEnabled(g_owner) != FALSE;
+    const DWORD face = Rgb(GetSysColor(COLOR_BTNFACE));
+    for (int y = 10; y < 30; ++y) {
+        for (int x = 10; x < 100; ++x)
+            g_seen.textPixels += PixelAt(box, x, y) != face;
+    }
+    int bx = 0, by = 0, ox = 0, oy = 0;
+    SDL_GetWindowPosition(window, &bx, &by);
+    SDL_GetWindowPosition(ownerWindow, &ox, &oy);
+    g_seen.sdlOffset = SDL_Point{bx - ox, by - oy};
+
+    switch (g_dismiss) {
+    case Dismiss::Return:
+        PushKey(window, SDLK_RETURN);
+        break;
+    case Dismiss::Escape:
+        PushKey(window, SDLK_ESCAPE);
+        break;
+    case Dismiss::ClickOk: {
+        RECT button;
+        GetWindowRect(GetDlgItem(box, IDOK), &button);
+        const int x = 2 * ((button.left + button.right) / 2 - g_seen.rect.left);
+        const int y = 2 * ((button.top + button.bottom) / 2 - g_seen.rect.top);
+        PushButton(window, SDL_MOUSEBUTTONDOWN, x, y);
+        PushButton(window, SDL_MOUSEBUTTONUP, x, y);
+        break;
+    }
+    }
+}
+
+TEST_F(SdlDisplayTest, MessageBoxIsAWindowOfItsOwnCentredOverItsOwnerAndDismissedByOkReturnOrEsc) {
+    RegisterTestClasses();
+    g_owner = CreateWindowExA(0, kClass, "owner", WS_POPUP | WS_VISIBLE, 100, 50, 400, 300, nullptr,
+                              nullptr, nullptr, nullptr);
+    Track(g_owner);
+    PaintSolid(g_owner, RGB(0, 0, 255));
+    Pump();
+    for (Dismiss dismiss : {Dismiss::Return, Dismiss::Escape, Dismiss::ClickOk}) {
+        SCOPED_TRACE(static_cast<int>(dismiss));
+        g_dismiss = dismiss;
+        g_seen = BoxSeen{};
+        SetTimer(g_owner, 1, 300, InspectAndDismissBox);
+        EXPECT_EQ(MessageBoxA(g_owner, "Bad URL format", "Box caption", MB_OK), IDOK);
+        ASSERT_TRUE(g_seen.found);
+        EXPECT_EQ(g_seen.title, "Box caption");
+        EXPECT_FALSE(g_seen.ownerEnabled);
+        EXPECT_GT(g_seen.textPixels, 20);
+        const RECT& r = g_seen.rect;
+        EXPECT_EQ((r.left + r.right) / 2, 300);
+        EXPECT_EQ((r.top + r.bottom) / 2, 200);
+        EXPECT_EQ(g_seen.sdlOffset.x, 2 * (r.left - 100));
+        EXPECT_EQ(g_seen.sdlOffset.y, 2 * (r.top - 50));
+        EXPECT_TRUE(IsWindowEnabled(g_owner));
+        Pump();
+        EXPECT_EQ(FindSdlWindow("Box caption"), nullptr);
+    }
 }
 
 } // namespace
