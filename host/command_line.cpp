@@ -4,6 +4,7 @@
 #include "host/open_command.h"
 #include "host/proxy_command.h"
 #include "host/register_command.h"
+#include "host/start_command.h"
 #include "host/typelib_command.h"
 
 #include <CLI/CLI.hpp>
@@ -40,7 +41,8 @@ int run_command_line(int argc, char** argv) {
     std::string module;
     CLI::App* register_command =
         app.add_subcommand("register", "Register a control module in the user's registry.");
-    register_command->add_option("module", module, "the module file")->required();
+    register_command->add_option(
+        "module", module, "the module file; without one, the modules that come with nalvweb");
     register_command->callback([&] { run = [&] { return run_register(module); }; });
 
     CLI::App* unregister_command = app.add_subcommand(
@@ -76,6 +78,13 @@ int run_command_line(int argc, char** argv) {
     demo_command->add_flag("--headless", demo.headless,
                            "draw into memory, run a fixed tour of keys and write panel.png");
     demo_command->callback([&] { run = [&] { return run_demo(demo); }; });
+
+    std::string address;
+    CLI::App* start_command = app.add_subcommand(
+        "start", "Open a DVR's page in a window, or run the demo when no address is given.");
+    start_command->add_option("address", address,
+                              "the DVR's address (host, host:port, user:password@host) or a page");
+    start_command->callback([&] { run = [&] { return run_start(address); }; });
 
     try {
         app.parse(argc, argv);

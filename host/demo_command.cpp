@@ -1,18 +1,14 @@
 #include "host/demo_command.h"
 
-#include "control/nalvweb_ids.h"
 #include "host/demo_dvr.h"
 #include "host/host_error.h"
-#include "host/module_registration.h"
+#include "host/installed_modules.h"
 #include "host/page_parser.h"
 #include "host/page_session.h"
 #include "host/page_source.h"
-#include "platform/com/module_file.h"
 #include "platform/win/display.h"
-#include "viewer/viewer_ids.h"
 
 #include <chrono>
-#include <filesystem>
 #include <iostream>
 
 namespace {
@@ -70,21 +66,6 @@ constexpr char kPanelPicture[] = "panel.png";
 constexpr auto kQuietAfterTour = std::chrono::milliseconds(500);
 constexpr auto kSettleBound = std::chrono::milliseconds(5000);
 
-std::filesystem::path program_folder() {
-    char path[4096];
-    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    if (length == 0 || length >= sizeof path)
-        throw HostError("cannot find the folder of the nalvweb program");
-    return std::filesystem::path(path).parent_path();
-}
-
-void register_beside_program(const char* file_name, const CLSID& clsid) {
-    const std::filesystem::path file = program_folder() / file_name;
-    const std::string path = module_file_path(file.string());
-    if (ensure_registered(path, clsid))
-        std::cout << "registered " << path << '\n';
-}
-
 // True once the simulator's log has stayed the same for kQuietAfterTour.
 class QuietLog {
 public:
@@ -117,8 +98,8 @@ int run_demo(const DemoOptions& options) {
         DemoDvr dvr(headless ? nullptr : &std::cout);
         dvr.start();
         std::cout << dvr.announcement() << '\n';
-        register_beside_program(NALVWEB_CONTROL_MODULE, CLSID_NALVWEBCtrl);
-        register_beside_program(NALVWEB_VIEWER_MODULE, CLSID_K7tzViewer);
+        for (const std::string& path : register_modules_in(own_module_folder()))
+            std::cout << "registered " << path << '\n';
 
         const LoadedPage page = load_page(dvr.page_url());
         const PageObject object = parse_page(page.html);

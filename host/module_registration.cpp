@@ -34,25 +34,29 @@ std::string registration_failure(const std::string& path, bool install, HRESULT 
     return line;
 }
 
-bool class_served_by(const CLSID& clsid, const std::string& path) {
+std::string class_server(const CLSID& clsid) {
     char id[39];
     GuidToString(clsid, id);
     const std::string key_name = std::string("CLSID\\") + id + "\\InprocServer32";
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key_name.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
+        return {};
     DWORD type = REG_NONE;
     DWORD size = 0;
-    bool served = false;
+    std::string server;
     if (RegQueryValueExA(key, nullptr, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
         type == REG_SZ && size > 0) {
         std::vector<char> value(size, '\0');
         if (RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value.data()),
                              &size) == ERROR_SUCCESS)
-            served = std::string(value.data()) == path;
+            server = value.data();
     }
     RegCloseKey(key);
-    return served;
+    return server;
+}
+
+bool class_served_by(const CLSID& clsid, const std::string& path) {
+    return class_server(clsid) == path;
 }
 
 bool ensure_registered(const std::string& path, const CLSID& clsid) {

@@ -19,6 +19,9 @@ HRESULT run_module_registration(const std::string& path, bool install);
 // One line on why the registration of path failed with hr, the loader's reason included.
 std::string registration_failure(const std::string& path, bool install, HRESULT hr);
 
+// The file that the registry names as the in-process server of clsid; empty when none.
+std::string class_server(const CLSID& clsid);
+
 // True when the registry names path as the in-process server of clsid.
 bool class_served_by(const CLSID& clsid, const std::string& path);
 

@@ -1,6 +1,7 @@
 #include "host/open_command.h"
 
 #include "host/host_error.h"
+#include "host/installed_modules.h"
 #include "host/page_parser.h"
 #include "host/page_session.h"
 #include "host/page_source.h"
@@ -20,6 +21,7 @@ int run_open(const OpenOptions& options) {
         session.screenshot = options.screenshot;
         const LoadedPage page = load_page(options.page);
         const PageObject object = parse_page(page.html);
+        register_installed_when_missing(object.clsid, std::cerr);
 
         const DisplayOptions display{options.headless ? DISPLAY_HEADLESS : DISPLAY_AUTO,
                                      options.zoom};

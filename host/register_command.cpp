@@ -2,6 +2,7 @@
 
 #include "host/host_error.h"
 #include "host/hresult_text.h"
+#include "host/installed_modules.h"
 #include "host/module_registration.h"
 
 #include <iostream>
@@ -28,7 +29,18 @@ int run_registration(const std::string& module, bool install) {
 } // namespace
 
 int run_register(const std::string& module) {
-    return run_registration(module, true);
+    if (!module.empty())
+        return run_registration(module, true);
+    try {
+        for (const std::string& path : module_paths_in(own_module_folder())) {
+            if (const int exit_code = run_registration(path, true); exit_code != 0)
+                return exit_code;
+        }
+        return 0;
+    } catch (const HostError& error) {
+        std::cerr << "nalvweb: " << error.what() << '\n';
+        return 1;
+    }
 }
 
 int run_unregister(const std::string& module) {

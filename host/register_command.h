@@ -3,7 +3,8 @@
 
 #include <string>
 
-// The process's exit code.
+// Registers module, or with an empty module the two modules that come with nalvweb. The
+// process's exit code.
 int run_register(const std::string& module);
 
 // The process's exit code.

@@ -149,7 +149,7 @@ TEST_F(NalvwebCommand, UnusableArgumentsExitWithTwo) {
                                                  {"proxy", "set"},
                                                  {"open"},
                                                  {"open", "page.html", "--zoom", "0"},
-                                                 {"register"}}) {
+                                                 {"unregister"}}) {
         const Outcome outcome = run(args);
         EXPECT_EQ(outcome.exit_code, 2) << ::testing::PrintToString(args);
         EXPECT_THAT(outcome.err, Not(IsEmpty())) << ::testing::PrintToString(args);
@@ -197,6 +197,15 @@ TEST_F(NalvwebCommand, RegistersAndUnregistersAModuleUnderItsFullPath) {
     EXPECT_EQ(unregistered.exit_code, 0) << unregistered.err;
     EXPECT_EQ(unregistered.out, "DllUnregisterServer of " + full + ": 0x00000000\n");
     EXPECT_EQ(registry_text(server), std::nullopt);
+}
+
+TEST_F(NalvwebCommand, RegisterWithoutAModuleRegistersTheTwoBesideTheProgram) {
+    const std::filesystem::path bin = std::filesystem::canonical(NALVWEB_PATH).parent_path();
+    const Outcome registered = run({"register"});
+    EXPECT_EQ(registered.exit_code, 0) << registered.err;
+    EXPECT_EQ(registered.out, "DllRegisterServer of " + (bin / "NALVWEB.OCX").string() +
+                                  ": 0x00000000\nDllRegisterServer of " +
+                                  (bin / "K7TZVIEW.OCX").string() + ": 0x00000000\n");
 }
 
 TEST_F(NalvwebCommand, ModuleCommandsFailWithOneLine) {

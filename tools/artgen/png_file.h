@@ -9,5 +9,7 @@ namespace artgen {
 
 // Writes image enlarged zoom times (nearest neighbour). Throws std::runtime_error on failure.
 void write_png(const std::string& path, const Image& image, int zoom = 1);
+// Writes image with an alpha channel: how much alpha covers each pixel.
+void write_png(const std::string& path, const Image& image, const Mask& alpha);
 
 } // namespace artgen

@@ -1,4 +1,4 @@
-// Both pictures show a blue key with the camera of the camera keys, so the control looks the
+// All pictures show a blue key with the camera of the camera keys, so the control looks the
 // same in a toolbox, a file list and its About box. They are drawn anti-aliased and mapped to a
 // palette made for them: blues for the key and its edges, greys for the toolbox's background.
 #include "tools/artgen/small_icons.h"
@@ -20,15 +20,18 @@ const std::vector<Color>& palette() {
     return colours;
 }
 
-// The key and its camera at size s (pixels), on background (or on nothing, with opacity
-// telling where the key is).
+} // namespace
+
 Image paint_key(int width, int height, Color background, Mask* opacity) {
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     const float s = std::min(w, h);
     Image out(width, height, background);
+    // The rim is one pixel up to 32 pixels and grows with larger pictures.
+    const float rim = std::max(1.0f, s / 32);
     const Shape outline = Shape::rounded_rect(0.5f, 0.5f, w - 0.5f, h - 0.5f, s / 6);
-    const Shape body = Shape::rounded_rect(1.5f, 1.5f, w - 1.5f, h - 1.5f, s / 6 - 1);
+    const Shape body =
+        Shape::rounded_rect(0.5f + rim, 0.5f + rim, w - 0.5f - rim, h - 0.5f - rim, s / 6 - rim);
     out.draw(outline, Paint::solid(Color::rgb(14, 30, 76)));
     out.draw(body, Paint::vertical(1, Color::rgb(100, 144, 230), h - 1, Color::rgb(28, 54, 124)));
     if (opacity != nullptr)
@@ -49,8 +52,6 @@ Image paint_key(int width, int height, Color background, Mask* opacity) {
     out.draw(camera, Paint::solid(Color::rgb(255, 255, 255)));
     return out;
 }
-
-} // namespace
 
 IndexedImage paint_toolbox_bitmap() {
     // Toolbox pictures sit on the standard light grey, which hosts take as transparent.
