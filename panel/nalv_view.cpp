@@ -1,8 +1,11 @@
 #include "panel/nalv_view.h"
 
+#include "command/button_event.h"
+#include "command/button_ids.h"
 #include "panel/panel_button_table.h"
 #include "panel/panel_event.h"
 #include "res/resource.h"
+#include "widgets/bitmap_blit.h"
 
 #include <cassert>
 
@@ -18,14 +21,6 @@ namespace {
 
 constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
 constexpr DWORD kChildStyle = WS_CHILD | WS_VISIBLE;
-constexpr UINT kViewerId = 6000;
-constexpr UINT kClockId = 5053;
-constexpr UINT kNavPanelId = 5060;
-// The navigation pad's own Close key, which the pad hands on to the view.
-constexpr UINT kNavCloseId = 5061;
-
-constexpr int kPressed = 2;
-constexpr int kReleased = 3;
 
 void HideWindow(CWnd& wnd) {
     if (wnd.m_hWnd != nullptr)
@@ -55,7 +50,7 @@ int CNALVView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CFormView::OnCreate(lpCreateStruct) == -1)
         return -1;
     // Without the viewer there is no panel at all.
-    if (!m_viewer.Create("", kChildStyle, PANEL_RECT_VIEWER, this, kViewerId))
+    if (!m_viewer.Create("", kChildStyle, PANEL_RECT_VIEWER, this, ID_PANEL_VIEWER))
         return -1;
     // A panel without its background would show whatever lay beneath it, so it is not made,
     // just as the navigation pad is not made without its own.
@@ -81,8 +76,9 @@ BOOL CNALVView::LayoutPanel() {
         }
     }
     HideWindow(ButtonAt(PANEL_INDEX_CONTROL));
-    m_clock.Create(nullptr, nullptr, kChildStyle, PANEL_RECT_CLOCK, this, kClockId);
-    m_navPanel.Create(nullptr, nullptr, kChildStyle, PANEL_RECT_NAV_PANEL, this, kNavPanelId);
+    m_clock.Create(nullptr, nullptr, kChildStyle, PANEL_RECT_CLOCK, this, ID_PANEL_CLOCK);
+    m_navPanel.Create(nullptr, nullptr, kChildStyle, PANEL_RECT_NAV_PANEL, this,
+                      ID_PANEL_NAV_PANEL);
     HideWindow(m_navPanel);
     HideWindow(ButtonAt(PANEL_INDEX_DVR_BACK));
     return LoadBackground(IDB_PANEL_BACKGROUND, PANEL_WIDTH, PANEL_HEIGHT);
@@ -91,23 +87,13 @@ BOOL CNALVView::LayoutPanel() {
 BOOL CNALVView::LoadBackground(UINT nIDBitmap, int nWidth, int nHeight) {
     m_nBackgroundWidth = nWidth;
     m_nBackgroundHeight = nHeight;
-    m_hBackground = static_cast<HBITMAP>(
-        ::LoadImageA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(nIDBitmap & 0xFFFF), IMAGE_BITMAP,
-                     nWidth, nHeight, LR_CREATEDIBSECTION));
+    m_hBackground = LoadBackgroundBitmap(nIDBitmap, nWidth, nHeight);
     return m_hBackground != nullptr ? TRUE : FALSE;
 }
 
 void CNALVView::OnPaint() {
     CPaintDC dc(this);
-    CDC memDC;
-    if (!memDC.CreateCompatibleDC(&dc))
-        return;
-    const HGDIOBJ hOldBitmap = memDC.SelectObject(m_hBackground);
-    if (hOldBitmap != nullptr) {
-        dc.BitBlt(0, 0, m_nBackgroundWidth, m_nBackgroundHeight, &memDC, 0, 0, SRCCOPY);
-        memDC.SelectObject(hOldBitmap);
-    }
-    memDC.DeleteDC();
+    BlitBitmap(&dc, m_hBackground, m_nBackgroundWidth, m_nBackgroundHeight);
 }
 
 void CNALVView::OnDestroy() {
@@ -118,10 +104,10 @@ void CNALVView::OnDestroy() {
 }
 
 void CNALVView::OnButtonEvent(UINT nID, int nKind) {
-    if (nKind != kPressed && nKind != kReleased)
+    if (nKind != kButtonPressed && nKind != kButtonReleased)
         return;
     CWnd* pParent = GetParent();
-    if (nKind == kReleased) {
+    if (nKind == kButtonReleased) {
         // The viewer calls complete before the event is posted, so the worker never sees a
         // key whose viewer action has not happened yet.
         switch (nID) {
@@ -129,7 +115,8 @@ void CNALVView::OnButtonEvent(UINT nID, int nKind) {
             if (m_navPanel.m_hWnd != nullptr)
                 m_navPanel.ShowWindow(SW_SHOW);
             break;
-        case kNavCloseId:
+        // The navigation pad hands its own Close key on to the view.
+        case ID_NAV_CLOSE:
             HideWindow(m_navPanel);
             break;
         case ID_PANEL_PC_RECORDING:

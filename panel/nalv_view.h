@@ -20,7 +20,7 @@ public:
                 CWnd* pParentWnd, UINT nID, CCreateContext* pContext = nullptr) override;
 
     // Performs the local action of a release, then posts the event to the parent window; a
-    // kind other than pressed (2) or released (3) is ignored.
+    // kind other than kButtonPressed or kButtonReleased is ignored.
     void OnButtonEvent(UINT nID, int nKind) override;
 
     // Marks the buttons, the clock, the navigation pad and the view itself for repainting with

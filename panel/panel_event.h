@@ -4,5 +4,5 @@
 #include "platform/win/messages.h"
 
 // Posted to the panel view's parent: wParam is the button identifier, lParam the event kind
-// (2 pressed, 3 released).
+// (kButtonPressed or kButtonReleased, command/button_event.h).
 constexpr UINT WM_PANEL_EVENT = WM_USER + 1;

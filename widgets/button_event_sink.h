@@ -2,12 +2,14 @@
 // finds its parent's routing through this interface, so it needs nothing of the panel view.
 #pragma once
 
+#include "command/button_event.h"
 #include "platform/sys/types.h"
 
 class CButtonEventSink {
 public:
     virtual ~CButtonEventSink() = default;
 
-    // Takes one press (kind 2) or release (kind 3) of the button with that identifier.
+    // Takes one press (kButtonPressed) or release (kButtonReleased) of the button with that
+    // identifier.
     virtual void OnButtonEvent(UINT nID, int nKind) = 0;
 };

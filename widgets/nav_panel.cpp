@@ -1,6 +1,8 @@
 #include "widgets/nav_panel.h"
 
+#include "command/button_ids.h"
 #include "res/resource.h"
+#include "widgets/bitmap_blit.h"
 #include "widgets/button_event_sink.h"
 
 BEGIN_MESSAGE_MAP(CNavPanel, CWnd)
@@ -15,10 +17,11 @@ constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
 constexpr int kBackgroundWidth = 188;
 constexpr int kBackgroundHeight = 112;
 
-// One key of the pad: where it sits on the pad (pixels) and where its faces lie in the strips
-// (units of 4 pixels). The identifier is 5061 + its place here, its tooltip string 1046 + it.
+// One key of the pad: its identifier, where it sits on the pad (pixels) and where its faces lie
+// in the strips (units of 4 pixels). Its tooltip string is IDS_TIP_NAV_FIRST + its place here.
 struct NavButtonSpec {
     CSkinButton CNavPanel::*pButton;
+    UINT nID;
     RECT rcDest;
     RECT rcSource;
 };
@@ -39,21 +42,20 @@ int CNavPanel::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         return -1;
 
     static const NavButtonSpec kButtons[] = {
-        {&CNavPanel::m_btnClose, {162, 10, 178, 26}, {125, 16, 129, 20}},
-        {&CNavPanel::m_btnUp, {60, 8, 128, 36}, {136, 16, 153, 23}},
-        {&CNavPanel::m_btnLeft, {4, 36, 60, 76}, {149, 6, 163, 16}},
-        {&CNavPanel::m_btnDown, {60, 76, 128, 104}, {153, 16, 170, 23}},
-        {&CNavPanel::m_btnRight, {128, 36, 184, 76}, {118, 6, 132, 16}},
-        {&CNavPanel::m_btnEnter, {60, 36, 128, 76}, {132, 6, 149, 16}},
+        {&CNavPanel::m_btnClose, ID_NAV_CLOSE, {162, 10, 178, 26}, {125, 16, 129, 20}},
+        {&CNavPanel::m_btnUp, ID_NAV_UP, {60, 8, 128, 36}, {136, 16, 153, 23}},
+        {&CNavPanel::m_btnLeft, ID_NAV_LEFT, {4, 36, 60, 76}, {149, 6, 163, 16}},
+        {&CNavPanel::m_btnDown, ID_NAV_DOWN, {60, 76, 128, 104}, {153, 16, 170, 23}},
+        {&CNavPanel::m_btnRight, ID_NAV_RIGHT, {128, 36, 184, 76}, {118, 6, 132, 16}},
+        {&CNavPanel::m_btnEnter, ID_NAV_ENTER, {60, 36, 128, 76}, {132, 6, 149, 16}},
     };
     const SIZE scale{4, 4};
     UINT nOrder = 0;
     // The pad stands without a key that could not be made, as the panel's own buttons do.
     for (const NavButtonSpec& spec : kButtons) {
         CSkinButton& button = this->*spec.pButton;
-        const UINT nID = 5061 + nOrder;
-        button.CreateButton("", kButtonStyle, spec.rcDest, this, nID, nullptr, &NavButtonCallback,
-                            static_cast<int>(nID), this);
+        button.CreateButton("", kButtonStyle, spec.rcDest, this, spec.nID, nullptr,
+                            &NavButtonCallback, static_cast<int>(spec.nID), this);
         button.CutFace(IDB_STRIP_NORMAL, spec.rcSource, &scale, button.m_hFaceNormal);
         button.CutFace(IDB_STRIP_PRESSED, spec.rcSource, &scale, button.m_hFacePressed);
         button.CutFace(IDB_STRIP_HOVER, spec.rcSource, &scale, button.m_hFaceHover);
@@ -73,23 +75,13 @@ void CNavPanel::OnDestroy() {
 
 void CNavPanel::OnPaint() {
     CPaintDC dc(this);
-    CDC memDC;
-    if (!memDC.CreateCompatibleDC(&dc))
-        return;
-    const HGDIOBJ hOldBitmap = memDC.SelectObject(m_hBackground);
-    if (hOldBitmap != nullptr) {
-        dc.BitBlt(0, 0, m_nBackgroundWidth, m_nBackgroundHeight, &memDC, 0, 0, SRCCOPY);
-        memDC.SelectObject(hOldBitmap);
-    }
-    memDC.DeleteDC();
+    BlitBitmap(&dc, m_hBackground, m_nBackgroundWidth, m_nBackgroundHeight);
 }
 
 BOOL CNavPanel::LoadBackground(UINT nIDBitmap, int nWidth, int nHeight) {
     m_nBackgroundWidth = nWidth;
     m_nBackgroundHeight = nHeight;
-    m_hBackground =
-        static_cast<HBITMAP>(::LoadImageA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(nIDBitmap),
-                                          IMAGE_BITMAP, nWidth, nHeight, LR_CREATEDIBSECTION));
+    m_hBackground = LoadBackgroundBitmap(nIDBitmap, nWidth, nHeight);
     return m_hBackground != nullptr ? TRUE : FALSE;
 }
 

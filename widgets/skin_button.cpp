@@ -1,5 +1,7 @@
 #include "widgets/skin_button.h"
 
+#include "widgets/bitmap_blit.h"
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -181,28 +183,22 @@ void CSkinButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     if (hFace == nullptr)
         return;
 
-    CDC* pDC = CDC::FromHandle(lpDrawItemStruct->hDC);
-    CDC memDC;
-    if (!memDC.CreateCompatibleDC(pDC))
-        return;
-    const HGDIOBJ hOldBitmap = memDC.SelectObject(hFace);
-    if (hOldBitmap != nullptr) {
-        pDC->BitBlt(0, 0, lpDrawItemStruct->rcItem.right, lpDrawItemStruct->rcItem.bottom, &memDC,
-                    0, 0, SRCCOPY);
-        memDC.SelectObject(hOldBitmap);
-    }
-    memDC.DeleteDC();
+    BlitBitmap(CDC::FromHandle(lpDrawItemStruct->hDC), hFace, lpDrawItemStruct->rcItem.right,
+               lpDrawItemStruct->rcItem.bottom);
 }
 
 BOOL CSkinButton::PreTranslateMessage(MSG* pMsg) {
     EnsureToolTip();
-    m_toolTip.RelayEvent(pMsg);
+    // A move reaches the tooltip through OnMouseMove, which every move passes, so it is not
+    // relayed a second time here.
+    if (pMsg->message != WM_MOUSEMOVE)
+        m_toolTip.RelayEvent(pMsg);
     return CButton::PreTranslateMessage(pMsg);
 }
 
 void CSkinButton::OnMouseMove(UINT nFlags, CPoint point) {
-    // The tooltip times its tip from the moves it is given, whether or not the framework's
-    // pre-translation reached this button.
+    // The tooltip times its tip from the moves it is given; this is where it is given them,
+    // whether or not the framework's pre-translation reached this button.
     if (m_toolTip.m_hWnd != nullptr) {
         MSG msg{m_hWnd, WM_MOUSEMOVE, nFlags, MAKELPARAM(point.x, point.y), 0, point};
         m_toolTip.SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
@@ -233,7 +229,7 @@ void CSkinButton::OnLButtonDown(UINT nFlags, CPoint point) {
         return;
     m_nState = STATE_PRESSED;
     Repaint();
-    FireCallback(STATE_PRESSED);
+    FireCallback(kButtonPressed);
     Default();
 }
 
@@ -241,7 +237,7 @@ void CSkinButton::OnLButtonUp(UINT nFlags, CPoint point) {
     if (m_nState == STATE_PRESSED) {
         m_nState = STATE_HOVER;
         Repaint();
-        FireCallback(STATE_HOVER);
+        FireCallback(kButtonReleased);
     }
     Default();
 }

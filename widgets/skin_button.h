@@ -2,14 +2,20 @@
 // lit while the pointer is over it, with a tooltip, reporting presses and releases to its creator.
 #pragma once
 
+#include "command/button_event.h"
 #include "platform/afx/afxwin.h"
 #include "widgets/button_callback.h"
 
 class CSkinButton : public CButton {
 public:
-    // The looks the button can have; the pressed and hover values are also the event kinds it
-    // reports.
-    enum { STATE_NORMAL = 1, STATE_PRESSED = 2, STATE_HOVER = 3, STATE_DISABLED = 4 };
+    // The looks the button can have. An event's kind is the state the button has just entered,
+    // so the pressed and hover states are the two event kinds.
+    enum {
+        STATE_NORMAL = 1,
+        STATE_PRESSED = kButtonPressed,
+        STATE_HOVER = kButtonReleased,
+        STATE_DISABLED = 4
+    };
 
     CSkinButton();
     ~CSkinButton() override;
@@ -33,7 +39,8 @@ public:
     void ActivateToolTip(BOOL bActivate);
 
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
-    // Relays the message to the tooltip; the base's result.
+    // Relays the message to the tooltip, except a mouse move, which OnMouseMove relays; the
+    // base's result.
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // Open to the creators, which name the face that CutFace fills. CreateButton sets them all
