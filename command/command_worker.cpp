@@ -1,6 +1,7 @@
 #include "command/command_worker.h"
 
 #include "command/key_code_table.h"
+#include "command/worker_hand_over.h"
 #include "platform/sys/thread.h"
 
 #include <cassert>
@@ -12,37 +13,6 @@ namespace {
 constexpr const char* kKeyControlPath = "/cgi-bin/admin/k7tzkeyctrl.cgi?KeyValue";
 constexpr size_t kPathSize = 256;
 constexpr DWORD kStopPollMs = 10;
-
-// The thread's last act. Without a hand-over it only marks the end; after one it releases what
-// the stop had to leave behind, the owner last.
-void FinishThread(CommandWorker* worker) {
-    bool abandoned;
-    {
-        std::lock_guard<std::mutex> hold(worker->handOverLock);
-        worker->bEnded = true;
-        abandoned = worker->bAbandoned;
-    }
-    if (!abandoned) {
-        worker->iState.store(-1, std::memory_order_release);
-        return;
-    }
-    CommandWorkerOwner* owner = worker->pControl;
-    EventQueueDestroy(worker->pQueue);
-    delete worker;
-    owner->OnAbandonedWorkerEnded();
-}
-
-// True when the record now belongs to the still running thread; false when the thread reached
-// its end meanwhile and the stop may release everything itself.
-bool HandOverToThread(CommandWorker* worker) {
-    std::lock_guard<std::mutex> hold(worker->handOverLock);
-    if (worker->bEnded)
-        return false;
-    worker->bAbandoned = true;
-    // Told before the lock is released, so it always comes before OnAbandonedWorkerEnded.
-    worker->pControl->OnWorkerAbandoned();
-    return true;
-}
 
 } // namespace
 
@@ -120,21 +90,15 @@ DWORD CommandWorkerRun(LPVOID parameter) {
     }
     std::fputs("NALVWEB thd will be finished\n", stdout);
     std::fflush(stdout);
-    FinishThread(worker);
+    FinishWorkerThread(worker);
     return 0;
 }
 
 int32_t OnButtonReleased(CommandWorker* worker, uint32_t buttonId) {
     CommandWorkerOwner* owner = worker->pControl;
-    const std::string strIpAddr = owner->GetIpAddr();
-    const std::string strUserID = owner->GetUserID();
-    const std::string strUserPWD = owner->GetUserPWD();
-    const std::string strIpAddrProxy = owner->GetIpAddrProxy();
-    const int32_t iHttpPort = owner->GetHttpPort();
-    const int32_t iHttpPortProxy = owner->GetHttpPortProxy();
-    const int32_t iSvrID = owner->GetSvrID();
-    if (iSvrID < 0 || iHttpPort < 0 || iHttpPortProxy < 0 || strIpAddr.empty() ||
-        strUserID.empty() || strUserPWD.empty())
+    const ConnectionSettings settings = owner->GetSettings();
+    if (settings.iSvrID < 0 || settings.iHttpPort < 0 || settings.iHttpPortProxy < 0 ||
+        settings.strIpAddr.empty() || settings.strUserID.empty() || settings.strUserPWD.empty())
         return 0;
 
     const KeyCode* key = KeyCodeFind(buttonId);
@@ -148,10 +112,11 @@ int32_t OnButtonReleased(CommandWorker* worker, uint32_t buttonId) {
     char path[kPathSize] = {};
     std::snprintf(path, sizeof(path), "%s=0x%02x", kKeyControlPath,
                   static_cast<unsigned>(key->iKeyValue));
-    const char* proxy = strIpAddrProxy.empty() ? nullptr : strIpAddrProxy.c_str();
-    const int result = HttpGetEx(path, strIpAddr.c_str(), iHttpPort, strUserID.c_str(),
-                                 strUserPWD.c_str(), owner->GetReplyBuffer(), kReplyBufferSize,
-                                 proxy, iHttpPortProxy, &worker->cancel);
+    const char* proxy = settings.strIpAddrProxy.empty() ? nullptr : settings.strIpAddrProxy.c_str();
+    const int result =
+        HttpGetEx(path, settings.strIpAddr.c_str(), settings.iHttpPort, settings.strUserID.c_str(),
+                  settings.strUserPWD.c_str(), owner->GetReplyBuffer(), kReplyBufferSize, proxy,
+                  settings.iHttpPortProxy, &worker->cancel);
     if (result > 0)
         return 1;
     // A request cut short by a stop says nothing about the DVR's address.

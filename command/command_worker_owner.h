@@ -3,6 +3,8 @@
 // hand-over of a worker that a stop could not wait for.
 #pragma once
 
+#include "command/connection_settings.h"
+
 #include <cstdint>
 #include <string>
 
@@ -10,16 +12,19 @@ constexpr unsigned kReplyBufferSize = 2048;
 
 class CommandWorkerOwner {
 public:
-    // Each accessor returns a copy (or value) taken under the owner's settings lock, which is
-    // held only while copying; they are called on the worker thread at the start of every
-    // released event, so a setting changed later affects the next event only.
-    virtual std::string GetIpAddr() = 0;
-    virtual std::string GetUserID() = 0;
-    virtual std::string GetUserPWD() = 0;
-    virtual std::string GetIpAddrProxy() = 0;
-    virtual int32_t GetHttpPort() = 0;
-    virtual int32_t GetHttpPortProxy() = 0;
-    virtual int32_t GetSvrID() = 0;
+    // A copy of all seven settings, taken in one go under the owner's settings lock, which is
+    // held only while copying. The worker takes one at the start of every released event, so a
+    // setting changed later affects the next event only.
+    virtual ConnectionSettings GetSettings() = 0;
+
+    // The copying accessors of single settings, each read from a copy of its own.
+    std::string GetIpAddr() { return GetSettings().strIpAddr; }
+    std::string GetUserID() { return GetSettings().strUserID; }
+    std::string GetUserPWD() { return GetSettings().strUserPWD; }
+    std::string GetIpAddrProxy() { return GetSettings().strIpAddrProxy; }
+    int32_t GetHttpPort() { return GetSettings().iHttpPort; }
+    int32_t GetHttpPortProxy() { return GetSettings().iHttpPortProxy; }
+    int32_t GetSvrID() { return GetSettings().iSvrID; }
 
     // The owner's kReplyBufferSize-byte reply buffer; only the worker thread writes it.
     virtual char* GetReplyBuffer() = 0;
@@ -40,7 +45,8 @@ public:
 
     // Called by a CommandWorkerStop that gave up waiting, on the owner's thread, before it
     // returns: the worker thread still runs and goes on using this owner and its reply buffer.
-    // Both must stay valid until OnAbandonedWorkerEnded.
+    // Both must stay valid until OnAbandonedWorkerEnded (command/worker_hand_over.h keeps the
+    // owner's side of that).
     virtual void OnWorkerAbandoned() = 0;
 
     // Called after OnWorkerAbandoned, on the worker thread, as the worker's very last act: it no

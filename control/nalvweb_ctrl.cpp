@@ -1,10 +1,10 @@
 #include "control/nalvweb_ctrl.h"
 
+#include "control/address_settlement.h"
 #include "control/nalvweb_app.h"
 #include "control/nalvweb_ids.h"
 #include "control/nalvweb_ppg.h"
 #include "net/page_address.h"
-#include "net/proxy_setting.h"
 #include "net/server_address.h"
 #include "panel/nalv_view.h"
 #include "panel/panel_event.h"
@@ -53,34 +53,29 @@ namespace {
 // Persisted data is version 1.0: major 1 in the high word, minor 0 in the low one.
 constexpr DWORD kPersistVersion = 0x00010000;
 
-constexpr LONG kDefaultHttpPort = 80;
-constexpr LONG kDefaultHttpPortProxy = 8080;
 constexpr DWORD kSafeOptions =
     INTERFACESAFE_FOR_UNTRUSTED_CALLER | INTERFACESAFE_FOR_UNTRUSTED_DATA;
 
 const RECT kPanelRect = {0, 0, 929, 576};
 
-// The text a page typed as an address, without a leading "http://" (lower case, at the very
-// start only) and without everything from the first "/" on.
-CString StripSchemeAndPath(const CString& typed) {
-    CString text = typed.Find("http://") == 0 ? typed.Mid(7) : typed;
-    const int slash = text.Find('/');
-    return slash >= 0 ? text.Left(slash) : text;
+// The property exchange of one text or number of the settings record, through the framework's
+// own types.
+void ExchangeText(CPropExchange* pPX, const char* name, std::string& value) {
+    CString text(value);
+    PX_String(pPX, name, text, "");
+    value = text.str();
 }
 
-// What ParseServerAddress gives for a DVR address, in buffers cleared before the call.
-struct ParsedServerAddress {
-    char strAddr[SERVER_ADDR_SIZE] = {};
-    int iPort = 0;
-    char strUser[SERVER_USER_SIZE] = {};
-    char strPwd[SERVER_PWD_SIZE] = {};
-    char strHostName[SERVER_HOST_NAME_SIZE] = {};
+void ExchangeNumber(CPropExchange* pPX, const char* name, int32_t& value, LONG defaultValue) {
+    LONG number = value;
+    PX_Long(pPX, name, number, defaultValue);
+    value = number;
+}
 
-    // 0 when text parsed and its host, if a name, was found; -1 otherwise.
-    int Parse(const char* text) {
-        return ParseServerAddress(text, strAddr, &iPort, strUser, strPwd, strHostName);
-    }
-};
+// An automation put's text; a null string is the empty one.
+std::string TextOf(LPCSTR lpszValue) {
+    return lpszValue != nullptr ? lpszValue : "";
+}
 
 } // namespace
 
@@ -94,9 +89,7 @@ BOOL CNALVWEBCtrl::CNALVWEBCtrlFactory::UpdateRegistry(BOOL bRegister) {
 }
 
 CNALVWEBCtrl::CNALVWEBCtrl()
-    : pReplyBuffer(nullptr), pWebBrowser(nullptr), iHttpPort(kDefaultHttpPort),
-      iHttpPortProxy(kDefaultHttpPortProxy), iSvrID(0), pWorker(nullptr), pPanelView(nullptr),
-      nAbandonedWorkers(0), bDeleteWhenWorkersEnd(false) {
+    : pReplyBuffer(nullptr), pWebBrowser(nullptr), pWorker(nullptr), pPanelView(nullptr) {
     InitializeIIDs(&DIID__DNALVWEB, &DIID__DNALVWEBEvents);
 }
 
@@ -108,35 +101,16 @@ void CNALVWEBCtrl::DoPropExchange(CPropExchange* pPX) {
     ExchangeVersion(pPX, kPersistVersion);
     COleControl::DoPropExchange(pPX);
 
-    LONG svrID, httpPort, httpPortProxy;
-    CString ipAddr, ipAddrProxy, userID, userPWD;
-    {
-        std::lock_guard<std::mutex> hold(settingsLock);
-        svrID = iSvrID;
-        ipAddr = strIpAddr;
-        httpPort = iHttpPort;
-        ipAddrProxy = strIpAddrProxy;
-        httpPortProxy = iHttpPortProxy;
-        userID = strUserID;
-        userPWD = strUserPWD;
-    }
-    PX_Long(pPX, "iSvrID", svrID, 0);
-    PX_String(pPX, "strIpAddr", ipAddr, "");
-    PX_Long(pPX, "iHttpPort", httpPort, kDefaultHttpPort);
-    PX_String(pPX, "strIpAddrProxy", ipAddrProxy, "");
-    PX_Long(pPX, "iHttpPortProxy", httpPortProxy, kDefaultHttpPortProxy);
-    PX_String(pPX, "strUserID", userID, "");
-    PX_String(pPX, "strUserPWD", userPWD, "");
-    if (!pPX->IsLoading())
-        return;
-    std::lock_guard<std::mutex> hold(settingsLock);
-    iSvrID = svrID;
-    strIpAddr = ipAddr;
-    iHttpPort = httpPort;
-    strIpAddrProxy = ipAddrProxy;
-    iHttpPortProxy = httpPortProxy;
-    strUserID = userID;
-    strUserPWD = userPWD;
+    ConnectionSettings exchanged = CopySettings();
+    ExchangeNumber(pPX, "iSvrID", exchanged.iSvrID, 0);
+    ExchangeText(pPX, "strIpAddr", exchanged.strIpAddr);
+    ExchangeNumber(pPX, "iHttpPort", exchanged.iHttpPort, kDefaultHttpPort);
+    ExchangeText(pPX, "strIpAddrProxy", exchanged.strIpAddrProxy);
+    ExchangeNumber(pPX, "iHttpPortProxy", exchanged.iHttpPortProxy, kDefaultHttpPortProxy);
+    ExchangeText(pPX, "strUserID", exchanged.strUserID);
+    ExchangeText(pPX, "strUserPWD", exchanged.strUserPWD);
+    if (pPX->IsLoading())
+        StoreSettings(exchanged);
 }
 
 void CNALVWEBCtrl::OnResetState() {
@@ -153,97 +127,89 @@ void CNALVWEBCtrl::AboutBox() {
     dlgAbout.DoModal();
 }
 
+// The settings record, under its lock.
+
+ConnectionSettings CNALVWEBCtrl::CopySettings() {
+    std::lock_guard<std::mutex> hold(settingsLock);
+    return settings;
+}
+
+void CNALVWEBCtrl::StoreSettings(const ConnectionSettings& newSettings) {
+    std::lock_guard<std::mutex> hold(settingsLock);
+    settings = newSettings;
+}
+
+template <typename T>
+T CNALVWEBCtrl::CopySetting(T ConnectionSettings::*field) {
+    std::lock_guard<std::mutex> hold(settingsLock);
+    return settings.*field;
+}
+
+template <typename T>
+void CNALVWEBCtrl::PutSetting(T ConnectionSettings::*field, T value) {
+    {
+        std::lock_guard<std::mutex> hold(settingsLock);
+        settings.*field = std::move(value);
+    }
+    SetModifiedFlag();
+}
+
 // Automation. Each put marks the control modified, so the container saves it again.
 
 CString CNALVWEBCtrl::GetStrIpAddr() {
-    std::lock_guard<std::mutex> hold(settingsLock);
-    return strIpAddr;
+    return CopySetting(&ConnectionSettings::strIpAddr);
 }
 
 void CNALVWEBCtrl::SetStrIpAddr(LPCSTR lpszNewValue) {
-    {
-        std::lock_guard<std::mutex> hold(settingsLock);
-        strIpAddr = lpszNewValue;
-    }
-    SetModifiedFlag();
+    PutSetting(&ConnectionSettings::strIpAddr, TextOf(lpszNewValue));
 }
 
 LONG CNALVWEBCtrl::GetIHttpPort() {
-    std::lock_guard<std::mutex> hold(settingsLock);
-    return iHttpPort;
+    return CopySetting(&ConnectionSettings::iHttpPort);
 }
 
 void CNALVWEBCtrl::SetIHttpPort(LONG nNewValue) {
-    {
-        std::lock_guard<std::mutex> hold(settingsLock);
-        iHttpPort = nNewValue;
-    }
-    SetModifiedFlag();
+    PutSetting(&ConnectionSettings::iHttpPort, nNewValue);
 }
 
 LONG CNALVWEBCtrl::GetIHttpPortProxy() {
-    std::lock_guard<std::mutex> hold(settingsLock);
-    return iHttpPortProxy;
+    return CopySetting(&ConnectionSettings::iHttpPortProxy);
 }
 
 void CNALVWEBCtrl::SetIHttpPortProxy(LONG nNewValue) {
-    {
-        std::lock_guard<std::mutex> hold(settingsLock);
-        iHttpPortProxy = nNewValue;
-    }
-    SetModifiedFlag();
+    PutSetting(&ConnectionSettings::iHttpPortProxy, nNewValue);
 }
 
 CString CNALVWEBCtrl::GetStrIpAddrProxy() {
-    std::lock_guard<std::mutex> hold(settingsLock);
-    return strIpAddrProxy;
+    return CopySetting(&ConnectionSettings::strIpAddrProxy);
 }
 
 void CNALVWEBCtrl::SetStrIpAddrProxy(LPCSTR lpszNewValue) {
-    {
-        std::lock_guard<std::mutex> hold(settingsLock);
-        strIpAddrProxy = lpszNewValue;
-    }
-    SetModifiedFlag();
+    PutSetting(&ConnectionSettings::strIpAddrProxy, TextOf(lpszNewValue));
 }
 
 CString CNALVWEBCtrl::GetStrUserID() {
-    std::lock_guard<std::mutex> hold(settingsLock);
-    return strUserID;
+    return CopySetting(&ConnectionSettings::strUserID);
 }
 
 void CNALVWEBCtrl::SetStrUserID(LPCSTR lpszNewValue) {
-    {
-        std::lock_guard<std::mutex> hold(settingsLock);
-        strUserID = lpszNewValue;
-    }
-    SetModifiedFlag();
+    PutSetting(&ConnectionSettings::strUserID, TextOf(lpszNewValue));
 }
 
 CString CNALVWEBCtrl::GetStrUserPWD() {
-    std::lock_guard<std::mutex> hold(settingsLock);
-    return strUserPWD;
+    return CopySetting(&ConnectionSettings::strUserPWD);
 }
 
 void CNALVWEBCtrl::SetStrUserPWD(LPCSTR lpszNewValue) {
-    {
-        std::lock_guard<std::mutex> hold(settingsLock);
-        strUserPWD = lpszNewValue;
-    }
-    SetModifiedFlag();
+    PutSetting(&ConnectionSettings::strUserPWD, TextOf(lpszNewValue));
 }
 
 LONG CNALVWEBCtrl::GetISvrID() {
-    std::lock_guard<std::mutex> hold(settingsLock);
-    return iSvrID;
+    return CopySetting(&ConnectionSettings::iSvrID);
 }
 
 void CNALVWEBCtrl::SetISvrID(LONG nNewValue) {
-    {
-        std::lock_guard<std::mutex> hold(settingsLock);
-        iSvrID = nNewValue;
-    }
-    SetModifiedFlag();
+    PutSetting(&ConnectionSettings::iSvrID, nNewValue);
 }
 
 // Safety: the control is safe for scripts and for data from untrusted pages on every interface
@@ -294,10 +260,8 @@ int CNALVWEBCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (pWebBrowser != nullptr)
         pWebBrowser->Release();
     pWebBrowser = GetWebBrowser(GetClientSite());
-    if (pWebBrowser != nullptr) {
-        SettleServerAddress();
-        SettleProxyAddress();
-    }
+    if (pWebBrowser != nullptr)
+        SettleAddresses();
 
     if (!CreatePanelView())
         return -1;
@@ -315,82 +279,29 @@ int CNALVWEBCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return 0;
 }
 
-void CNALVWEBCtrl::SettleServerAddress() {
-    CString typed;
-    LONG httpPort;
+// Each address is settled on a copy, without the lock, and the copy stored before the user is
+// told of a typed address that could not be used.
+void CNALVWEBCtrl::SettleAddresses() {
+    ConnectionSettings settled = CopySettings();
+    CString hostName;
     {
         std::lock_guard<std::mutex> hold(settingsLock);
-        typed = strIpAddr;
-        httpPort = iHttpPort;
+        hostName = strHostName;
     }
-
-    ParsedServerAddress parsed;
-    if (!typed.IsEmpty()) {
-        if (parsed.Parse(StripSchemeAndPath(typed)) != 0) {
-            {
-                std::lock_guard<std::mutex> hold(settingsLock);
-                strIpAddr.Empty();
-            }
-            AfxMessageBox("Bad URL format", MB_OK);
-            return;
-        }
-    } else {
-        // The DVR that served the page is the one to control; a page from anywhere else, or a
-        // host that cannot be found, leaves the address empty without a word.
-        char pageHost[PAGE_HOST_SIZE] = {};
-        if (GetPageHost(pWebBrowser, pageHost, sizeof pageHost) != 1 || parsed.Parse(pageHost) != 0)
-            return;
-    }
-
-    std::lock_guard<std::mutex> hold(settingsLock);
-    strHostName = parsed.strHostName[0] != '\0' ? parsed.strHostName : parsed.strAddr;
-    strIpAddr = parsed.strAddr;
-    // Only a port the page left at its default gives way to the one in the address.
-    if (httpPort == kDefaultHttpPort)
-        iHttpPort = parsed.iPort;
-    if (parsed.strUser[0] != '\0')
-        strUserID = parsed.strUser;
-    if (parsed.strPwd[0] != '\0')
-        strUserPWD = parsed.strPwd;
-}
-
-void CNALVWEBCtrl::SettleProxyAddress() {
-    CString typed;
-    LONG httpPortProxy;
+    const char* refusal = SettleServerAddress(pWebBrowser, settled, hostName);
     {
         std::lock_guard<std::mutex> hold(settingsLock);
-        typed = strIpAddrProxy;
-        httpPortProxy = iHttpPortProxy;
+        settings = settled;
+        strHostName = hostName;
     }
+    if (refusal != nullptr)
+        AfxMessageBox(refusal, MB_OK);
 
-    char addr[SERVER_ADDR_SIZE] = {};
-    int port = 0;
-    if (!typed.IsEmpty()) {
-        if (ParseServerAddress(StripSchemeAndPath(typed), addr, &port, nullptr, nullptr, nullptr) !=
-            0) {
-            {
-                std::lock_guard<std::mutex> hold(settingsLock);
-                strIpAddrProxy.Empty();
-            }
-            AfxMessageBox("Bad Web Proxy URL format", MB_OK);
-            return;
-        }
-        std::lock_guard<std::mutex> hold(settingsLock);
-        strIpAddrProxy = addr;
-        // A typed proxy without a port means 80, not the property's default.
-        if (httpPortProxy == kDefaultHttpPortProxy)
-            iHttpPortProxy = port;
-        return;
-    }
-
-    // The browser's own setting names its port, whatever the page set.
-    char entry[PROXY_ENTRY_SIZE] = {};
-    ReadHttpProxyEntry(entry, sizeof entry);
-    if (ParseServerAddress(entry, addr, &port, nullptr, nullptr, nullptr) != 0)
-        return;
-    std::lock_guard<std::mutex> hold(settingsLock);
-    strIpAddrProxy = addr;
-    iHttpPortProxy = port;
+    settled = CopySettings();
+    refusal = SettleProxyAddress(settled);
+    StoreSettings(settled);
+    if (refusal != nullptr)
+        AfxMessageBox(refusal, MB_OK);
 }
 
 BOOL CNALVWEBCtrl::CreatePanelView() {
@@ -413,30 +324,25 @@ BOOL CNALVWEBCtrl::CreatePanelView() {
 // The viewer learns the settings once, as start-up left them: the host name rather than the
 // dotted address, and the proxy in its resolved form. Its answers are not examined.
 void CNALVWEBCtrl::FeedViewer() {
-    CString userID, userPWD, ipAddrProxy, hostName;
-    LONG httpPort, httpPortProxy, svrID;
+    const ConnectionSettings fed = CopySettings();
+    CString hostName;
     {
         std::lock_guard<std::mutex> hold(settingsLock);
-        userID = strUserID;
-        userPWD = strUserPWD;
-        httpPort = iHttpPort;
-        httpPortProxy = iHttpPortProxy;
-        svrID = iSvrID;
-        ipAddrProxy = strIpAddrProxy;
         hostName = strHostName;
     }
     CK7tz_ctn& viewer = pPanelView->m_viewer;
-    viewer.SetUserID(userID);
-    viewer.SetUserPWD(userPWD);
-    viewer.SetHttpPort(httpPort);
-    viewer.SetHttpPortProxy(httpPortProxy);
-    viewer.SetSvrID(svrID);
-    viewer.SetIpAddrProxy(ipAddrProxy);
+    viewer.SetUserID(fed.strUserID.c_str());
+    viewer.SetUserPWD(fed.strUserPWD.c_str());
+    viewer.SetHttpPort(fed.iHttpPort);
+    viewer.SetHttpPortProxy(fed.iHttpPortProxy);
+    viewer.SetSvrID(fed.iSvrID);
+    viewer.SetIpAddrProxy(fed.strIpAddrProxy.c_str());
     viewer.SetHostName(hostName);
 }
 
+// The panel view's button events go on to the command worker's queue, which takes them without
+// waiting; a full one drops the event.
 LRESULT CNALVWEBCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    // The queue takes the event without waiting; a full one drops it.
     if (message == WM_PANEL_EVENT && pWorker != nullptr)
         CommandWorkerPost(pWorker, static_cast<uint32_t>(wParam), static_cast<int32_t>(lParam));
     return COleControl::WindowProc(message, wParam, lParam);
@@ -495,53 +401,17 @@ void CNALVWEBCtrl::OnFinalRelease() {
             DestroyWindow();
         ReleaseContainerObjects();
     }
-    {
-        std::lock_guard<std::mutex> hold(handOverLock);
-        if (nAbandonedWorkers > 0) {
-            // The last abandoned worker deletes the object as it ends; from here on this
-            // thread must not touch it.
-            bDeleteWhenWorkersEnd = true;
-            return;
-        }
-    }
+    // The last abandoned worker deletes the object as it ends; from here on this thread must not
+    // touch it.
+    if (abandonedWorkers.DeferOwnerDeletion())
+        return;
     COleControl::OnFinalRelease();
 }
 
 // The command worker's side. These run on the worker thread unless said otherwise.
 
-std::string CNALVWEBCtrl::GetIpAddr() {
-    std::lock_guard<std::mutex> hold(settingsLock);
-    return strIpAddr.str();
-}
-
-std::string CNALVWEBCtrl::GetUserID() {
-    std::lock_guard<std::mutex> hold(settingsLock);
-    return strUserID.str();
-}
-
-std::string CNALVWEBCtrl::GetUserPWD() {
-    std::lock_guard<std::mutex> hold(settingsLock);
-    return strUserPWD.str();
-}
-
-std::string CNALVWEBCtrl::GetIpAddrProxy() {
-    std::lock_guard<std::mutex> hold(settingsLock);
-    return strIpAddrProxy.str();
-}
-
-int32_t CNALVWEBCtrl::GetHttpPort() {
-    std::lock_guard<std::mutex> hold(settingsLock);
-    return iHttpPort;
-}
-
-int32_t CNALVWEBCtrl::GetHttpPortProxy() {
-    std::lock_guard<std::mutex> hold(settingsLock);
-    return iHttpPortProxy;
-}
-
-int32_t CNALVWEBCtrl::GetSvrID() {
-    std::lock_guard<std::mutex> hold(settingsLock);
-    return iSvrID;
+ConnectionSettings CNALVWEBCtrl::GetSettings() {
+    return CopySettings();
 }
 
 char* CNALVWEBCtrl::GetReplyBuffer() {
@@ -568,7 +438,7 @@ void CNALVWEBCtrl::RefreshServerAddress() {
     char addr[SERVER_ADDR_SIZE] = {};
     RefreshServerAddressText(hostName, addr, sizeof addr);
     std::lock_guard<std::mutex> hold(settingsLock);
-    strIpAddr = addr;
+    settings.strIpAddr = addr;
 }
 
 // On the user-interface thread, inside the OnDestroy that stops the worker: the reply buffer
@@ -583,26 +453,11 @@ void CNALVWEBCtrl::OnWorkerAbandoned() {
         buffer = pReplyBuffer;
         pReplyBuffer = nullptr;
     }
-    std::lock_guard<std::mutex> hold(handOverLock);
-    ++nAbandonedWorkers;
-    if (buffer != nullptr)
-        abandonedBuffers.push_back(buffer);
+    abandonedWorkers.Adopt(buffer);
 }
 
-// The abandoned thread's last act. The buffers are released only once no abandoned thread is
-// left, since none can tell which of them it was given.
+// The abandoned thread's last act.
 void CNALVWEBCtrl::OnAbandonedWorkerEnded() {
-    std::vector<char*> buffers;
-    bool bDelete = false;
-    {
-        std::lock_guard<std::mutex> hold(handOverLock);
-        if (--nAbandonedWorkers == 0) {
-            buffers.swap(abandonedBuffers);
-            bDelete = bDeleteWhenWorkersEnd;
-        }
-    }
-    for (char* buffer : buffers)
-        delete[] buffer;
-    if (bDelete)
+    if (abandonedWorkers.End())
         delete this;
 }

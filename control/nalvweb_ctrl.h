@@ -5,14 +5,13 @@
 #pragma once
 
 #include "command/command_worker.h"
+#include "command/worker_hand_over.h"
 #include "control/viewer_call_relay.h"
 #include "platform/afx/afxctl.h"
 #include "platform/com/object_safety.h"
 #include "platform/com/web_browser.h"
 
 #include <mutex>
-#include <string>
-#include <vector>
 
 class CNALVView;
 
@@ -32,13 +31,7 @@ public:
 
     // What the command worker reads and calls (command_worker_owner.h); the settings are
     // copied or assigned under settingsLock and nothing else happens while it is held.
-    std::string GetIpAddr() override;
-    std::string GetUserID() override;
-    std::string GetUserPWD() override;
-    std::string GetIpAddrProxy() override;
-    int32_t GetHttpPort() override;
-    int32_t GetHttpPortProxy() override;
-    int32_t GetSvrID() override;
+    ConnectionSettings GetSettings() override;
     char* GetReplyBuffer() override;
     bool CallViewerMethod(long dispid) override;
     void CancelViewerCall() override;
@@ -93,37 +86,37 @@ protected:
                                       DWORD dwEnabledOptions) override;
     END_INTERFACE_PART(ObjSafe)
 
-    CString strIpAddr;
-    LONG iHttpPort;
-    LONG iHttpPortProxy;
-    CString strIpAddrProxy;
-    CString strUserID;
-    CString strUserPWD;
-    LONG iSvrID;
+    // The seven properties, under settingsLock.
+    ConnectionSettings settings;
     CommandWorker* pWorker;
     CNALVView* pPanelView;
     CString strHostName;
 
 private:
-    // Start-up steps of OnCreate: the DVR address and the proxy address (only with a browser),
-    // the panel view (nonzero when made) and the viewer's seven properties.
-    void SettleServerAddress();
-    void SettleProxyAddress();
+    // Start-up steps of OnCreate: the DVR address and the proxy address (only with a browser,
+    // control/address_settlement.h), the panel view (nonzero when made) and the viewer's seven
+    // properties.
+    void SettleAddresses();
     BOOL CreatePanelView();
     void FeedViewer();
     // Releases the browser and the client site, which belong to the user-interface thread.
     void ReleaseContainerObjects();
 
-    // Guards the connection settings and pReplyBuffer between the user-interface thread and
-    // the worker thread.
+    // The settings record as a whole, and one of its fields, copied or assigned under
+    // settingsLock; a put through automation also marks the control modified.
+    ConnectionSettings CopySettings();
+    void StoreSettings(const ConnectionSettings& newSettings);
+    template <typename T>
+    T CopySetting(T ConnectionSettings::*field);
+    template <typename T>
+    void PutSetting(T ConnectionSettings::*field, T value);
+
+    // Guards settings, strHostName and pReplyBuffer between the user-interface thread and the
+    // worker thread.
     std::mutex settingsLock;
     CViewerCallRelay viewerCall;
 
     // Workers whose stop gave up waiting still run and use this object and the reply buffers
-    // they were given; the buffers are released, and a deletion the container asked for is
-    // carried out, when the last of them ends.
-    std::mutex handOverLock;
-    int nAbandonedWorkers;
-    std::vector<char*> abandonedBuffers;
-    bool bDeleteWhenWorkersEnd;
+    // they were given.
+    AbandonedWorkers abandonedWorkers;
 };

@@ -93,6 +93,7 @@ SOCKET OpenRequest(uint32_t address, int port, const char* user, const char* pas
         }
     }
 
+    // The DVR's address back in text form, as HttpGetEx had it before inet_addr.
     char addressText[kAddressTextSize];
     FormatDottedQuad(address, addressText, sizeof addressText);
 
@@ -120,6 +121,11 @@ int HttpGetEx(const char* path, const char* address, int port, const char* user,
         return -6;
     if (HttpCancelIsSet(cancel))
         return -2;
+    // The address arrives as text and goes out as text, in the request line and the Host field,
+    // yet travels in between as a number: the request opening takes the numbers the socket
+    // connects to, the one form that serves both the DVR and a proxy. So the text is converted
+    // here and formatted again (FormatDottedQuad) where the request is written; a text that is
+    // not a dotted address comes out as the number inet_addr makes of it.
     const uint32_t dvr = inet_addr(address);
     const uint32_t proxy = proxyAddress != nullptr ? inet_addr(proxyAddress) : 0;
     const SOCKET sockfd =

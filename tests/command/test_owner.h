@@ -57,10 +57,10 @@ public:
         edit(m_settings);
     }
 
-    // Every snapshot asks all seven accessors once; a snapshot counts when all seven have run.
+    // How many copies of the settings the worker has taken.
     size_t Snapshots() {
         std::lock_guard hold(m_lock);
-        return *std::min_element(m_reads.begin(), m_reads.end());
+        return m_snapshots;
     }
     std::vector<ViewerCall> ViewerCalls() {
         std::lock_guard hold(m_lock);
@@ -103,13 +103,13 @@ public:
         return m_abandonedEndedOn;
     }
 
-    std::string GetIpAddr() override { return Read(0, m_settings.strIpAddr); }
-    std::string GetUserID() override { return Read(1, m_settings.strUserID); }
-    std::string GetUserPWD() override { return Read(2, m_settings.strUserPWD); }
-    std::string GetIpAddrProxy() override { return Read(3, m_settings.strIpAddrProxy); }
-    int32_t GetHttpPort() override { return Read(4, m_settings.iHttpPort); }
-    int32_t GetHttpPortProxy() override { return Read(5, m_settings.iHttpPortProxy); }
-    int32_t GetSvrID() override { return Read(6, m_settings.iSvrID); }
+    ConnectionSettings GetSettings() override {
+        std::lock_guard hold(m_lock);
+        ++m_snapshots;
+        return {m_settings.strIpAddr,      m_settings.iHttpPort, m_settings.strIpAddrProxy,
+                m_settings.iHttpPortProxy, m_settings.strUserID, m_settings.strUserPWD,
+                m_settings.iSvrID};
+    }
     char* GetReplyBuffer() override { return m_reply.data(); }
 
     bool CallViewerMethod(long dispid) override {
@@ -128,7 +128,7 @@ public:
     }
     void RefreshServerAddress() override {
         std::unique_lock hold(m_lock);
-        m_refreshes.push_back(*std::min_element(m_reads.begin(), m_reads.end()));
+        m_refreshes.push_back(m_snapshots);
         m_inRefresh = true;
         m_changed.wait(hold, [&] { return !m_refreshBlocks; });
         m_inRefresh = false;
@@ -148,17 +148,11 @@ private:
         std::lock_guard hold(m_lock);
         flag = true;
     }
-    template <typename T>
-    T Read(size_t which, const T& value) {
-        std::lock_guard hold(m_lock);
-        ++m_reads[which];
-        return value;
-    }
 
     std::mutex m_lock;
     std::condition_variable m_changed;
     Settings m_settings;
-    std::array<size_t, 7> m_reads{};
+    size_t m_snapshots = 0;
     std::array<char, kReplyBufferSize> m_reply{};
     std::vector<ViewerCall> m_viewerCalls;
     std::vector<size_t> m_refreshes;
