@@ -7,22 +7,59 @@
 #include "host/start_command.h"
 #include "host/typelib_command.h"
 
+#include "nalvweb_version.h"
+
 #include <CLI/CLI.hpp>
 
 #include <functional>
 #include <iostream>
+#include <string>
+
+namespace {
+
+// The first word that names no subcommand where one is expected ("bogus" in `nalvweb bogus`,
+// "fly" in `nalvweb proxy fly`), with the words before it; false when every word is known.
+bool find_unknown_command(const CLI::App& app, int argc, char** argv, std::string& known,
+                          std::string& unknown) {
+    const CLI::App* level = &app;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word.empty() || word[0] == '-' || level->get_subcommands({}).empty())
+            return false;
+        const CLI::App* next = nullptr;
+        for (const CLI::App* sub : level->get_subcommands({}))
+            if (sub->check_name(word))
+                next = sub;
+        if (next == nullptr) {
+            unknown = word;
+            return true;
+        }
+        known += " " + word;
+        level = next;
+    }
+    return false;
+}
+
+} // namespace
 
 int run_command_line(int argc, char** argv) {
     CLI::App app{"nalvweb: opens a page that embeds the NALVWEB DVR control and shows the "
                  "control, as a browser would."};
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("nalvweb ") + NALVWEB_VERSION,
+                         "print the program's version and end");
     std::function<int()> run;
 
     OpenOptions open;
     CLI::App* open_command =
         app.add_subcommand("open", "Open a page and show the control that it embeds.");
     open_command->add_option("page", open.page, "an http:// or file:// address, or a local file")
-        ->required();
+        ->required()
+        ->check(CLI::Validator(
+            [](const std::string& page) {
+                return page.empty() ? std::string("the page is empty") : std::string();
+            },
+            "NONEMPTY"));
     open_command->add_flag("--headless", open.headless,
                            "draw into memory instead of a window; input comes from the script");
     open_command->add_option("--zoom", open.zoom, "whole-number zoom of the window")
@@ -86,6 +123,13 @@ int run_command_line(int argc, char** argv) {
                               "the DVR's address (host, host:port, user:password@host) or a page");
     start_command->callback([&] { run = [&] { return run_start(address); }; });
 
+    std::string known;
+    std::string unknown;
+    if (find_unknown_command(app, argc, argv, known, unknown)) {
+        std::cerr << "nalvweb: unknown command '" << unknown << "'; see nalvweb" << known
+                  << " --help\n";
+        return 2;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -2,6 +2,7 @@
 
 #include "host/byte_size_text.h"
 #include "host/host_error.h"
+#include "host/password_mask.h"
 #include "host/watchdog.h"
 
 #include <httplib.h>
@@ -55,13 +56,14 @@ std::string printable(std::string_view text) {
     return shown;
 }
 
-std::string status_problem(int status, const std::string& reason, bool has_credentials) {
+std::string status_problem(int status, const std::string& reason, const HttpUrl& url) {
     std::string problem = "the server answered " + std::to_string(status);
     if (!reason.empty())
-        problem += " " + printable(reason);
+        problem += " " + printable(hide_credentials(reason, url.user, url.password));
     if (status == 401) {
-        problem += has_credentials ? " (the user name or password in the address is wrong)"
-                                   : " (the address needs http://user:password@ before the host)";
+        problem += url.has_credentials
+                       ? " (the user name or password in the address is wrong)"
+                       : " (the address needs a user name and password before the host)";
     } else if (status >= 300 && status < 400) {
         problem += " (redirects are not followed)";
     }
@@ -148,7 +150,7 @@ std::string fetch_http_page(const HttpUrl& url, std::chrono::milliseconds timeou
     const bool late = watchdog.expired() || std::chrono::steady_clock::now() - start >= timeout;
 
     if (status != 0 && status != 200)
-        throw HostError(status_problem(status, reason, url.has_credentials));
+        throw HostError(status_problem(status, reason, url));
     if (too_big)
         throw HostError("the page is larger than " + byte_size_text(max_bytes));
     if (!result && late) {

@@ -140,20 +140,3 @@ HttpUrl parse_http_url(std::string_view address) {
     url.target = request_target(path_and_query);
     return url;
 }
-
-std::string redact_password(std::string_view url) {
-    const std::size_t scheme_end = url.find("://");
-    if (scheme_end == std::string_view::npos)
-        return std::string(url);
-    const std::size_t start = scheme_end + 3;
-    const std::string_view authority = url.substr(start, authority_end(url.substr(start)));
-    const std::size_t at = authority.rfind('@');
-    if (at == std::string_view::npos)
-        return std::string(url);
-    const std::size_t colon = authority.substr(0, at).find(':');
-    if (colon == std::string_view::npos)
-        return std::string(url);
-    std::string shown(url);
-    shown.replace(start + colon + 1, at - colon - 1, "***");
-    return shown;
-}

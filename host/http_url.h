@@ -23,7 +23,3 @@ struct HttpUrl {
 // The parts of an address that begins with "http://" (the scheme in any case). Throws HostError
 // saying what is wrong: another scheme, no host, an unusable host or port, a bad escape.
 HttpUrl parse_http_url(std::string_view url);
-
-// The address with the password between "user:" and "@" replaced by "***", so that messages
-// can show which address failed without showing the secret.
-std::string redact_password(std::string_view url);

@@ -35,7 +35,7 @@ LoadedPage load_http_page(std::string_view address, const PageSourceOptions& opt
         const HttpUrl url = parse_http_url(address);
         return {std::string(address), fetch_http_page(url, options.timeout, options.max_bytes)};
     } catch (const HostError& error) {
-        throw HostError("cannot fetch " + redact_password(address) + ": " + error.what());
+        throw HostError("cannot fetch " + std::string(address) + ": " + error.what());
     }
 }
 
@@ -66,6 +66,6 @@ LoadedPage load_page(std::string_view address, const PageSourceOptions& options)
         }
         return load_file_page(path, options);
     }
-    throw HostError("cannot open " + redact_password(address) + ": only http:// and file:// " +
+    throw HostError("cannot open " + std::string(address) + ": only http:// and file:// " +
                     "pages can be opened, not " + scheme + "://");
 }

@@ -8,8 +8,11 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <istream>
+
+#include <fcntl.h>
 #include <optional>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -231,11 +234,29 @@ std::vector<ScriptCommand> parse_script(std::string_view text, std::string_view 
 std::vector<ScriptCommand> read_script(const std::string& path, std::istream& standard_input) {
     if (path == "-")
         return parse_script(read_bounded(standard_input, "<stdin>"), "<stdin>");
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored))
-        throw HostError("cannot read " + path + ": it is a directory");
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw HostError("cannot read " + path + ": " + std::strerror(errno));
-    return parse_script(read_bounded(file, path), path);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw HostError("cannot read the script " + path + ": " + std::strerror(errno));
+    std::string content;
+    char buffer[16 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            throw HostError("cannot read the script " + path + ": " + std::strerror(error));
+        }
+        if (got == 0)
+            break;
+        content.append(buffer, static_cast<std::size_t>(got));
+        if (content.size() > kScriptMaxBytes) {
+            ::close(fd);
+            throw HostError(path + ": the script is larger than " +
+                            byte_size_text(kScriptMaxBytes));
+        }
+    }
+    ::close(fd);
+    return parse_script(content, path);
 }

@@ -86,17 +86,4 @@ TEST_P(HttpUrlBad, SaysWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(Table, HttpUrlBad, ::testing::ValuesIn(kBadUrls));
 
-TEST(RedactPassword, HidesOnlyThePassword) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"http://admin:s3cret@127.0.0.1:81/page", "http://admin:***@127.0.0.1:81/page"},
-        {"http://admin:p@ss@dvr/", "http://admin:***@dvr/"},
-        {"http://admin@dvr/", "http://admin@dvr/"},
-        {"http://dvr/a:b@c", "http://dvr/a:b@c"},
-        {"ftp://u:p@host", "ftp://u:***@host"},
-        {"no scheme:p@x", "no scheme:p@x"},
-    };
-    for (const auto& [address, shown] : cases)
-        EXPECT_EQ(redact_password(address), shown) << address;
-}
-
 } // namespace

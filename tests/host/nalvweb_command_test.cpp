@@ -9,6 +9,8 @@
 #include "tests/support/program_folder.h"
 #include "tests/support/read_file.h"
 
+#include "nalvweb_version.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -148,12 +150,31 @@ TEST_F(NalvwebCommand, UnusableArgumentsExitWithTwo) {
                                                  {"proxy"},
                                                  {"proxy", "set"},
                                                  {"open"},
+                                                 {"open", ""},
                                                  {"open", "page.html", "--zoom", "0"},
                                                  {"unregister"}}) {
         const Outcome outcome = run(args);
         EXPECT_EQ(outcome.exit_code, 2) << ::testing::PrintToString(args);
         EXPECT_THAT(outcome.err, Not(IsEmpty())) << ::testing::PrintToString(args);
     }
+}
+
+TEST_F(NalvwebCommand, NamesAnUnknownCommandAndTellsItsVersion) {
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } unknown[] = {
+        {{"bogus"}, "nalvweb: unknown command 'bogus'; see nalvweb --help\n"},
+        {{"proxy", "fly"}, "nalvweb: unknown command 'fly'; see nalvweb proxy --help\n"},
+    };
+    for (const auto& c : unknown) {
+        const Outcome outcome = run(c.args);
+        EXPECT_EQ(outcome.exit_code, 2);
+        EXPECT_EQ(outcome.err, c.message);
+    }
+    const Outcome version = run({"--version"});
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_EQ(version.out, "nalvweb " NALVWEB_VERSION "\n");
 }
 
 constexpr char kOleTestClsid[] = "25A882FF-1FCF-4116-86D3-576A22DFFF5F";
@@ -292,6 +313,23 @@ TEST_F(NalvwebCommand, OpenFailsWithOneLineForAPageItCannotShow) {
         EXPECT_THAT(outcome.err, HasSubstr(c.problem));
         EXPECT_EQ(line_count(outcome.err), 1u) << outcome.err;
         EXPECT_THAT(outcome.err, Not(HasSubstr("topsecret")));
+    }
+}
+
+TEST_F(NalvwebCommand, AScriptThatCannotBeReadIsNamedWithTheReason) {
+    const std::string page = write_file("plain.html", "<p>no control here</p>");
+    const std::string missing = (dir_ / "nope.txt").string();
+    const struct {
+        std::string script;
+        std::string message;
+    } cases[] = {
+        {missing, "nalvweb: cannot read the script " + missing + ": No such file or directory\n"},
+        {dir_.string(), "nalvweb: cannot read the script " + dir_.string() + ": Is a directory\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = run({"open", page, "--headless", "--script", c.script});
+        EXPECT_EQ(outcome.exit_code, 1);
+        EXPECT_EQ(outcome.err, c.message);
     }
 }
 

@@ -65,7 +65,7 @@ TEST_F(DvrPage, WrongOrMissingCredentialsSayWhyWithoutThePassword) {
                       HasSubstr("user name or password in the address is wrong"),
                       Not(HasSubstr("guess"))));
     EXPECT_THAT(load_error(local(server_.port())),
-                HasSubstr("401 Unauthorized (the address needs http://user:password@"));
+                HasSubstr("401 Unauthorized (the address needs a user name and password before"));
     EXPECT_THAT(load_error(local(server_.port(), "admin:s3cret@", "/nothing")),
                 AllOf(HasSubstr("the server answered 404 Not Found"), Not(HasSubstr("s3cret"))));
 }
