@@ -43,6 +43,8 @@ int run_page_session(const LoadedPage& page, const PageObject& object,
             if (options.settled)
                 runner->settle_with(options.settled, options.settle_bound);
             runner->start();
+        } else if (DisplayGetKind() == DISPLAY_HEADLESS) {
+            err << "nalvweb: headless and without a script: running until Ctrl+C\n";
         }
         run_message_loop();
         runner.reset();

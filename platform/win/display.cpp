@@ -11,14 +11,29 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
 
-bool DisplayServerNamed() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 != nullptr && x11[0] != '\0') || (wayland != nullptr && wayland[0] != '\0');
+// The display server the environment names: DISPLAY, else WAYLAND_DISPLAY; empty for none.
+std::string NamedDisplayServer() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && value[0] != '\0')
+            return value;
+    }
+    return std::string();
+}
+
+// Said once in a process, however often a display is opened.
+void SayHeadless(const std::string& server) {
+    static bool said = false;
+    if (said)
+        return;
+    said = true;
+    std::fprintf(stderr, "no display (cannot open %s): running headless\n",
+                 server.empty() ? "any display" : server.c_str());
 }
 
 // The window's client area in its display root's frame pixels.
@@ -51,10 +66,11 @@ DisplayKind DisplayOpen(const DisplayOptions* options) {
     WindowSystem& ws = Ws();
     WsLock lock(ws.mutex);
     std::unique_ptr<DisplayBackend> backend;
-    if (asked == DISPLAY_SDL || (asked == DISPLAY_AUTO && DisplayServerNamed())) {
+    const std::string server = NamedDisplayServer();
+    if (asked == DISPLAY_SDL || (asked == DISPLAY_AUTO && !server.empty())) {
         backend = SdlDisplay::Open(zoom);
-        if (!backend && asked == DISPLAY_SDL)
-            std::fprintf(stderr, "no window can be opened on this display; running headless\n");
+        if (!backend)
+            SayHeadless(server);
     }
     if (!backend)
         backend = std::make_unique<HeadlessDisplay>();

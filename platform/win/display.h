@@ -6,7 +6,7 @@
 #include "platform/win/window.h"
 
 enum DisplayKind {
-    DISPLAY_AUTO = 0,     // SDL when a display server is reachable, else headless
+    DISPLAY_AUTO = 0,     // SDL when a display server is named and answers, else headless
     DISPLAY_HEADLESS = 1, // frame buffers in memory only
     DISPLAY_SDL = 2,      // real windows
 };
@@ -18,8 +18,9 @@ struct DisplayOptions {
 
 // Opens the display on the calling thread, whose message loop then carries its input and shows
 // its windows. Without a call, the first thread to create a top-level window opens a headless
-// display. Returns the kind opened: SDL falls back to headless (with a line on standard error)
-// when no SDL window can be made.
+// display. Returns the kind opened: SDL falls back to headless when SDL finds no real video
+// driver (a display server that does not answer), saying so once in the process on standard
+// error: "no display (cannot open :99): running headless".
 DisplayKind DisplayOpen(const DisplayOptions* options);
 
 // Closes the SDL windows and SDL itself; the display is headless afterwards.

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -22,6 +24,11 @@ UINT VirtualKeyOf(SDL_Keycode key) {
     }
 }
 
+bool IsRealVideoDriver(const char* driver) {
+    return driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&
+           std::strcmp(driver, "dummy") != 0;
+}
+
 } // namespace
 
 std::unique_ptr<SdlDisplay> SdlDisplay::Open(int zoom) {
@@ -33,8 +40,19 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(int zoom) {
     // Frames are copied to the window as they are; a GL renderer behind the window surface
     // would only add threads and memory.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Without a Wayland display named, only X can serve: trying Wayland first would only put
+    // its library's complaints on standard error.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland == nullptr || wayland[0] == '\0')
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
+    // SDL falls back on drivers that draw into memory when no display server answers; those
+    // show nothing to anybody, and the headless display does that better.
+    if (!IsRealVideoDriver(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     const Uint32 wakeEvent = SDL_RegisterEvents(1);
     if (wakeEvent == static_cast<Uint32>(-1)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

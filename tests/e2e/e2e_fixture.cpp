@@ -36,3 +36,11 @@ std::vector<std::string> EndToEnd::viewer_log() const {
 }
 
 } // namespace e2e
+
+namespace e2e {
+
+std::string EndToEnd::err_so_far(pid_t pid) const {
+    return nalvtest::ReadFile(programs_.ErrFile(pid));
+}
+
+} // namespace e2e

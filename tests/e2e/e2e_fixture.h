@@ -31,6 +31,8 @@ protected:
     pid_t spawn(std::vector<std::string> args, const std::filesystem::path& cwd = {}) {
         return programs_.Spawn(NALVWEB_PATH, std::move(args), cwd);
     }
+    // What a child of spawn printed on its standard error so far.
+    std::string err_so_far(pid_t pid) const;
     // Waits for the child, killing it (a failure) after limit, and gathers its output.
     Outcome finish(pid_t pid, std::chrono::seconds limit = std::chrono::seconds(45));
     Outcome nalvweb(std::vector<std::string> args, const std::filesystem::path& cwd = {}) {

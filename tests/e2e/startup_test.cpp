@@ -5,11 +5,16 @@
 #include "dvrsim/dvr_server.h"
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/support/png_size.h"
+#include "tests/support/xvfb_server.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -90,6 +95,55 @@ TEST_F(StartUp, TheAboutBoxOfAHeadlessRunIsNamedAndClosedWithOk) {
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.err, "dialog: About NALVWEB Control\n");
     EXPECT_THAT(dvr_.keys(), ElementsAre(0xa2)) << "the panel goes on after the dialog";
+}
+
+// DISPLAY naming a display number no server listens on, for the test's children.
+class DeadDisplayEnvironment {
+public:
+    DeadDisplayEnvironment() : m_display(nalvtest::DeadDisplay()) {
+        if (const char* old = std::getenv("DISPLAY"))
+            m_old = old;
+        setenv("DISPLAY", m_display.c_str(), 1);
+    }
+    ~DeadDisplayEnvironment() {
+        if (m_old.empty())
+            unsetenv("DISPLAY");
+        else
+            setenv("DISPLAY", m_old.c_str(), 1);
+    }
+    const std::string& display() const { return m_display; }
+
+private:
+    std::string m_display;
+    std::string m_old;
+};
+
+TEST_F(StartUp, ADeadDisplayRunsHeadlessAndSaysSoOnce) {
+    const DeadDisplayEnvironment dead;
+    const std::string said = "no display (cannot open " + dead.display() + "): running headless\n";
+
+    // The demo takes its headless tour and writes its picture.
+    const e2e::Outcome demo = nalvweb({"demo"}, dir());
+    ASSERT_EQ(demo.exit_code, 0) << demo.err;
+    EXPECT_EQ(demo.err, said);
+    EXPECT_EQ(nalvtest::PngSize(dir() / "panel.png"), std::make_pair(929, 576));
+
+    const e2e::Outcome open = nalvweb({"open", page_url(), "--script", click_script_});
+    ASSERT_EQ(open.exit_code, 0) << open.err;
+    EXPECT_EQ(open.err, said);
+    EXPECT_THAT(dvr_.keys(), ElementsAre(0xa1));
+}
+
+TEST_F(StartUp, AHeadlessRunWithoutAScriptSaysItRunsUntilCtrlC) {
+    const pid_t pid = spawn({"open", page_url(), "--headless"});
+    const std::string said = "nalvweb: headless and without a script: running until Ctrl+C\n";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (err_so_far(pid) != said && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(pid, SIGINT);
+    const e2e::Outcome run = finish(pid);
+    EXPECT_EQ(run.exit_code, 128 + SIGINT);
+    EXPECT_EQ(run.err, said);
 }
 
 } // namespace

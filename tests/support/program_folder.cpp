@@ -106,6 +106,11 @@ std::string ProgramFolder::OutFile(pid_t pid) const {
     return child == m_children.end() ? std::string() : RunFile("out", child->second.run);
 }
 
+std::string ProgramFolder::ErrFile(pid_t pid) const {
+    const auto child = m_children.find(pid);
+    return child == m_children.end() ? std::string() : RunFile("err", child->second.run);
+}
+
 std::string ProgramFolder::Write(const std::string& name, const std::string& text) const {
     const std::string path = File(name);
     std::ofstream(path, std::ios::binary) << text;

@@ -44,6 +44,8 @@ public:
 
     // The file that holds what a child of Spawn printed on its standard output so far.
     std::string OutFile(pid_t pid) const;
+    // The same for its standard error.
+    std::string ErrFile(pid_t pid) const;
     // A file in the folder holding text; its path.
     std::string Write(const std::string& name, const std::string& text) const;
     // The path of a file in the folder.

@@ -54,4 +54,13 @@ bool XvfbServer::Start(const char* screen) {
     return true;
 }
 
+std::string DeadDisplay() {
+    for (int number = 190;; ++number) {
+        const std::string n = std::to_string(number);
+        if (access(("/tmp/.X11-unix/X" + n).c_str(), F_OK) != 0 &&
+            access(("/tmp/.X" + n + "-lock").c_str(), F_OK) != 0)
+            return ":" + n;
+    }
+}
+
 } // namespace nalvtest

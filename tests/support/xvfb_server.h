@@ -25,4 +25,8 @@ private:
     std::string m_display;
 };
 
+// ":N" for a display number that no X server has taken (no socket, no lock file), for runs
+// that must meet a display server that does not answer.
+std::string DeadDisplay();
+
 } // namespace nalvtest

@@ -161,6 +161,20 @@ TEST_F(SdlDisplayTest, ClosingTheMainWindowEndsTheLoop) {
     EXPECT_FALSE(IsWindow(top)); // the default handling of WM_CLOSE destroyed it
 }
 
+TEST(DeadDisplay, CountsAsNoDisplayAndIsReportedOnce) {
+    const std::string dead = nalvtest::DeadDisplay();
+    setenv("DISPLAY", dead.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    testing::internal::CaptureStderr();
+    const DisplayOptions automatic{DISPLAY_AUTO, 1};
+    const DisplayOptions windows{DISPLAY_SDL, 1};
+    EXPECT_EQ(DisplayOpen(&automatic), DISPLAY_HEADLESS);
+    EXPECT_EQ(DisplayOpen(&windows), DISPLAY_HEADLESS);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "no display (cannot open " + dead + "): running headless\n");
+    DisplayClose();
+}
+
 // What the box looked like while it was up, read from inside its modal loop.
 struct BoxSeen {
     bool found = false;
