@@ -83,11 +83,17 @@ std::string_view trim(std::string_view s) {
 BasicAuth::BasicAuth(std::string user, std::string password)
     : user_(std::move(user)), expected_(user_ + ":" + password) {}
 
-bool BasicAuth::accepts(std::string_view authorization) const {
+AuthCheck BasicAuth::check(std::string_view authorization) const {
     const std::string_view field = trim(authorization);
+    if (field.empty())
+        return {AuthOutcome::missing, {}};
     const std::size_t space = field.find_first_of(" \t");
     if (space == std::string_view::npos || !iequals(field.substr(0, space), "Basic"))
-        return false;
+        return {AuthOutcome::malformed, {}};
     const std::optional<std::string> credentials = base64_decode(trim(field.substr(space)));
-    return credentials && constant_time_equal(*credentials, expected_);
+    const std::size_t colon = credentials ? credentials->find(':') : std::string::npos;
+    if (colon == std::string::npos)
+        return {AuthOutcome::malformed, {}};
+    const bool equal = constant_time_equal(*credentials, expected_);
+    return {equal ? AuthOutcome::accepted : AuthOutcome::wrong, credentials->substr(0, colon)};
 }

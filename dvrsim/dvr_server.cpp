@@ -7,17 +7,29 @@
 
 #include <httplib.h>
 
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <sys/socket.h>
+#include <cstring>
 #include <thread>
 
 namespace {
 
-// The control closes its connection after each reply; a short keep-alive only bounds how long an
-// idle client can hold up stop().
-constexpr time_t kKeepAliveSeconds = 2;
+// The control closes its connection after each reply and writes its request at once. A short
+// keep-alive bounds how long an idle connection holds a thread, and a short wait for each piece
+// of a request how long a client that trickles or sends nothing does.
+constexpr time_t kKeepAliveSeconds = 1;
+constexpr time_t kReadTimeoutSeconds = 1;
+
+// Every connection holds a thread while it is served: enough for the sixteen watchers of the
+// stream and dozens of idle or slow clients at once, with threads left for the keys.
+constexpr std::size_t kServingThreads = 128;
 
 std::string credentials_problem(const DvrServerOptions& options) {
     if (options.user.empty() || options.password.empty())
@@ -26,6 +38,37 @@ std::string credentials_problem(const DvrServerOptions& options) {
     if (options.user.find(':') != std::string::npos)
         return "the user name must not contain ':'";
     return {};
+}
+
+// Why the address and port cannot be listened on, found by trying it once more: the HTTP library
+// keeps the reason to itself.
+std::string listen_problem(const std::string& address, int port) {
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(port);
+    if (const int status = getaddrinfo(address.c_str(), service.c_str(), &hints, &found);
+        status != 0)
+        return gai_strerror(status);
+    int error = 0;
+    for (const addrinfo* a = found; a != nullptr && error != EADDRINUSE; a = a->ai_next) {
+        const int fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) {
+            error = errno;
+            continue;
+        }
+        const int yes = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        error = bind(fd, a->ai_addr, a->ai_addrlen) == 0 && listen(fd, 1) == 0 ? 0 : errno;
+        close(fd);
+    }
+    freeaddrinfo(found);
+    std::string reason = error != 0 ? std::strerror(error) : "the address cannot be used";
+    // The system's texts start with a capital; this one follows a colon within a sentence.
+    if (!reason.empty())
+        reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+    return reason;
 }
 
 std::string make_url(const std::string& address, int port) {
@@ -103,6 +146,8 @@ bool DvrServer::start() {
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
     s.http.set_keep_alive_timeout(kKeepAliveSeconds);
+    s.http.set_read_timeout(kReadTimeoutSeconds, 0);
+    s.http.new_task_queue = [] { return new httplib::ThreadPool(kServingThreads); };
     s.http.set_pre_routing_handler([&s](const httplib::Request& req, httplib::Response& res) {
         s.routes.handle(req, res);
         return httplib::Server::HandlerResponse::Handled;
@@ -115,7 +160,8 @@ bool DvrServer::start() {
         s.port = s.http.bind_to_port(address, s.options.port) ? s.options.port : -1;
     }
     if (s.port < 0) {
-        s.error = "cannot listen on " + address + " port " + std::to_string(s.options.port);
+        s.error = "cannot listen on " + address + " port " + std::to_string(s.options.port) + ": " +
+                  listen_problem(address, s.options.port);
         return false;
     }
     s.started = true;

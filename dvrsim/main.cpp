@@ -13,8 +13,14 @@
 
 namespace {
 
-// The exit status for a password that was missing, doubled or unreadable.
+// The exit status for a command line that cannot be used: a bad or missing option, an empty or
+// unusable user name, a password that was missing, doubled or unreadable.
 constexpr int kUsageError = 2;
+
+int usage_error(const std::string& message) {
+    std::cerr << "nalvweb-dvr: " << message << '\n';
+    return kUsageError;
+}
 
 } // namespace
 
@@ -37,15 +43,26 @@ int main(int argc, char** argv) {
                    "input");
     app.add_option("--password", sources.option,
                    "the password the DVR accepts (visible to other users in the process list)");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& done) {
+        return app.exit(done);
+    } catch (const CLI::ParseError& error) {
+        // CLI11 has a status of its own for each kind of mistake; a user needs only one.
+        app.exit(error);
+        return kUsageError;
+    }
+    if (options.user.empty())
+        return usage_error("--user is empty");
+    // Basic credentials are "user:password"; a colon in the name would make them ambiguous.
+    if (options.user.find(':') != std::string::npos)
+        return usage_error("the user name must not contain ':'");
 
     if (const char* value = std::getenv(kPasswordVariable))
         sources.environment = value;
     PasswordChoice choice = choose_password(sources, STDIN_FILENO);
-    if (!choice.error.empty()) {
-        std::cerr << "nalvweb-dvr: " << choice.error << '\n';
-        return kUsageError;
-    }
+    if (!choice.error.empty())
+        return usage_error(choice.error);
     if (!choice.warning.empty())
         std::cerr << "nalvweb-dvr: " << choice.warning << '\n';
     options.password = std::move(choice.password);

@@ -6,6 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -14,6 +19,7 @@
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using ::testing::StartsWith;
 
 namespace {
 
@@ -94,7 +100,63 @@ TEST_F(DvrServerTest, RefusesMissingOrWrongCredentialsOnEveryPath) {
                      "GET / HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer YWRtaW46czNjcmV0\r\n\r\n");
     EXPECT_EQ(bearer.status, 401);
     EXPECT_TRUE(server_.keys().empty());
-    EXPECT_TRUE(key_lines().empty());
+    for (const std::string& line : key_lines())
+        EXPECT_THAT(line, StartsWith("refused "));
+}
+
+TEST_F(DvrServerTest, LogsEachRefusalWithItsReason) {
+    const std::string key_a3 = std::string(kKeyPath) + "?KeyValue=0xa3";
+    struct Case {
+        std::string target;
+        const char* token;
+        const char* line;
+    };
+    const Case cases[] = {
+        {key_a3, "", "refused key 0xa3 Camera 3: no credentials"},
+        {key_a3, kWrongPassword, "refused key 0xa3 Camera 3: wrong credentials for user \"admin\""},
+        {key_a3, kWrongUser, "refused key 0xa3 Camera 3: wrong credentials for user \"root\""},
+        {std::string(kKeyPath) + "?KeyValue=zz", "", "refused key request: no credentials"},
+        {"/", "", "refused page request: no credentials"},
+        {"/keys", "not-base64!", "refused request for /keys: malformed credentials"},
+        // The name tried is the requester's own text: it cannot start a line of its own.
+        {key_a3, "YSJiCmM6eA==", // a"b<LF>c:x
+         "refused key 0xa3 Camera 3: wrong credentials for user \"a\\\"b\\x0ac\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(get(c.target, c.token).status, 401) << c.line;
+        EXPECT_EQ(server_.log_lines().back(), c.line);
+    }
+}
+
+TEST_F(DvrServerTest, KeysStayPromptWhileManyClientsHoldConnections) {
+    // Each client trickles a request header one byte at a time and never finishes it.
+    constexpr int kSlowClients = 40;
+    std::vector<int> sockets;
+    for (int i = 0; i < kSlowClients; ++i)
+        sockets.push_back(connect_loopback(server_.port()));
+    std::atomic<bool> done{false};
+    std::thread trickler([&] {
+        const std::string header = "GET /keys HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
+        for (std::size_t i = 0; !done; ++i) {
+            for (const int fd : sockets) {
+                const char byte = i < header.size() ? header[i] : 'x';
+                send(fd, &byte, 1, MSG_NOSIGNAL);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    // Time for the server to take every connection in.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    for (int i = 0; i < 5; ++i) {
+        const auto begin = std::chrono::steady_clock::now();
+        EXPECT_EQ(key("0xa1").status, 200);
+        EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(1));
+    }
+    done = true;
+    trickler.join();
+    for (const int fd : sockets)
+        close(fd);
 }
 
 TEST_F(DvrServerTest, LogsAndListsEveryAcceptedKey) {
@@ -168,8 +230,9 @@ TEST_F(DvrServerTest, NeverWritesThePassword) {
 
     const std::string port = std::to_string(server_.port());
     const std::string echoed = echo_.str();
-    EXPECT_EQ(echoed,
-              "listening on http://127.0.0.1:" + port + "/\nkey 0xa3 Camera 3 user admin\n");
+    EXPECT_EQ(echoed, "listening on http://127.0.0.1:" + port +
+                          "/\nkey 0xa3 Camera 3 user admin\n"
+                          "refused key 0xa3 Camera 3: wrong credentials for user \"admin\"\n");
     for (const std::string& line : server_.log_lines()) {
         EXPECT_THAT(line, Not(HasSubstr(kPassword)));
         EXPECT_THAT(line, Not(HasSubstr(kGoodToken)));

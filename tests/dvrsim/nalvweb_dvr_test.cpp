@@ -4,9 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -286,13 +289,14 @@ TEST(NalvwebDvr, RefusesToStartWithoutUsableSettings) {
     struct Case {
         std::vector<std::string> args;
         Launch launch;
-        // The exit status a password problem has; 0 stands for any failure.
         int status;
         const char* message;
     };
+    // Every mistake in the command line is a usage error; only what the system refuses is not.
     const Case cases[] = {
         {{"--user", "admin"}, {}, 2, "no password given"},
         {{"--user", "admin"}, {{"NALVWEB_DVR_PASSWORD="}, {}}, 2, "set but empty"},
+        {{"--user", "admin", "--password", ""}, {}, 2, "--password is empty"},
         {{"--user", "admin", "--password", kPassword, "--password-file", good},
          {},
          2,
@@ -300,23 +304,44 @@ TEST(NalvwebDvr, RefusesToStartWithoutUsableSettings) {
         {{"--user", "admin", "--password-file", files.missing()}, {}, 2, "cannot read"},
         {{"--user", "admin", "--password-file", blank}, {}, 2, "first line"},
         {{"--user", "admin", "--password-file", "-"}, {}, 2, "standard input is empty"},
-        {{"--port", "0"}, kPasswordInEnvironment, 0, "--user"},
-        {{"--user", "admin", "--port", "70000"}, kPasswordInEnvironment, 0, "--port"},
-        {{"--user", "ad:min"}, kPasswordInEnvironment, 0, ""},
-        {{"--user", "admin", "--bind", "dvr.invalid"}, kPasswordInEnvironment, 0, ""},
+        {{"--port", "0"}, kPasswordInEnvironment, 2, "--user"},
+        {{"--user", ""}, kPasswordInEnvironment, 2, "--user is empty"},
+        {{"--user", "admin", "--port", "70000"}, kPasswordInEnvironment, 2, "--port"},
+        {{"--user", "admin", "--port", "eight"}, kPasswordInEnvironment, 2, "--port"},
+        {{"--user", "admin", "--bogus"}, kPasswordInEnvironment, 2, "--bogus"},
+        {{"--user", "ad:min"}, kPasswordInEnvironment, 2, "must not contain ':'"},
+        {{"--user", "admin", "--bind", "dvr.invalid"},
+         kPasswordInEnvironment,
+         1,
+         "cannot listen on dvr.invalid port 0: "},
     };
     for (const Case& c : cases) {
         const std::string name = c.args.back();
         DvrProcess dvr(c.args, c.launch);
         ASSERT_TRUE(dvr.running());
         const int status = dvr.wait_exit();
-        if (c.status != 0) {
-            EXPECT_EQ(status, c.status) << name;
-        }
-        EXPECT_NE(status, 0) << name;
-        EXPECT_NE(status, -1) << name;
+        EXPECT_EQ(status, c.status) << name;
         EXPECT_THAT(dvr.all_stderr(), HasSubstr(c.message)) << name;
         EXPECT_THAT(dvr.all_stdout(), Not(HasSubstr("listening on")));
         EXPECT_THAT(dvr.all_stdout() + dvr.all_stderr(), Not(HasSubstr(kPassword)));
     }
+}
+
+TEST(NalvwebDvr, SaysWhyItCannotListen) {
+    // A port that another socket listens on now.
+    const int holder = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(holder, 1), 0);
+    socklen_t length = sizeof address;
+    getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string port = std::to_string(ntohs(address.sin_port));
+
+    DvrProcess dvr({"--user", "admin", "--port", port}, kPasswordInEnvironment);
+    EXPECT_EQ(dvr.wait_exit(), 1);
+    EXPECT_EQ(dvr.all_stderr(), "nalvweb-dvr: cannot listen on 127.0.0.1 port " + port +
+                                    ": address already in use\n");
+    close(holder);
 }

@@ -13,7 +13,7 @@ namespace {
 
 class Socket {
 public:
-    Socket() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {}
+    explicit Socket(int fd) : fd_(fd) {}
     ~Socket() {
         if (fd_ >= 0)
             ::close(fd_);
@@ -35,17 +35,26 @@ std::string lower(std::string_view s) {
 
 } // namespace
 
-RawReply raw_exchange(int port, std::string_view request) {
-    RawReply reply;
-    Socket s;
-    timeval timeout{5, 0};
-    setsockopt(s.fd(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+int connect_loopback(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in peer{};
     peer.sin_family = AF_INET;
     peer.sin_port = htons(static_cast<uint16_t>(port));
     peer.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(s.fd(), reinterpret_cast<sockaddr*>(&peer), sizeof peer) != 0)
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+RawReply raw_exchange(int port, std::string_view request) {
+    RawReply reply;
+    Socket s(connect_loopback(port));
+    if (s.fd() < 0)
         return reply;
+    timeval timeout{5, 0};
+    setsockopt(s.fd(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     if (::send(s.fd(), request.data(), request.size(), MSG_NOSIGNAL) !=
         static_cast<ssize_t>(request.size()))
         return reply;
