@@ -3,6 +3,8 @@
 #include "dvrsim/dvr_server.h"
 #include "dvrsim/password_choice.h"
 
+#include "nalvweb_version.h"
+
 #include <CLI/CLI.hpp>
 
 #include <csignal>
@@ -30,6 +32,8 @@ int main(int argc, char** argv) {
     app.footer(std::string("The password comes from --password-file, or else from the "
                            "environment variable ") +
                kPasswordVariable + "; --password works too but shows it to every local user.\n");
+    app.set_version_flag("--version", std::string("nalvweb-dvr ") + NALVWEB_VERSION,
+                         "print the program's version and end");
     DvrServerOptions options;
     options.echo = &std::cout;
     PasswordSources sources;

@@ -1,6 +1,8 @@
 // The nalvweb-dvr command as a user runs it: a child process whose output is read through pipes.
 #include "raw_http.h"
 
+#include "nalvweb_version.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -344,4 +346,10 @@ TEST(NalvwebDvr, SaysWhyItCannotListen) {
     EXPECT_EQ(dvr.all_stderr(), "nalvweb-dvr: cannot listen on 127.0.0.1 port " + port +
                                     ": address already in use\n");
     close(holder);
+}
+
+TEST(NalvwebDvr, TellsItsVersion) {
+    DvrProcess dvr({"--version"});
+    EXPECT_EQ(dvr.wait_exit(), 0);
+    EXPECT_EQ(dvr.all_stdout(), std::string("nalvweb-dvr ") + NALVWEB_VERSION + "\n");
 }
