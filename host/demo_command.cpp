@@ -1,5 +1,6 @@
 #include "host/demo_command.h"
 
+#include "host/demo_account_file.h"
 #include "host/demo_dvr.h"
 #include "host/host_error.h"
 #include "host/installed_modules.h"
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <string_view>
 
 namespace {
 
@@ -62,6 +64,7 @@ click 5031
 )";
 
 constexpr char kPanelPicture[] = "panel.png";
+constexpr std::string_view kListeningLine = "listening on ";
 // The tour ends once the simulator has logged nothing new for this long, or at the bound.
 constexpr auto kQuietAfterTour = std::chrono::milliseconds(500);
 constexpr auto kSettleBound = std::chrono::milliseconds(5000);
@@ -98,6 +101,8 @@ int run_demo(const DemoOptions& options) {
         DemoDvr dvr(headless ? nullptr : &std::cout);
         dvr.start();
         std::cout << dvr.announcement() << '\n';
+        const DemoAccountFile account("127.0.0.1", dvr.user(), dvr.password());
+        std::cout << "its account is in " << account.path() << " (for curl --netrc-file)\n";
         for (const std::string& path : register_modules_in(own_module_folder()))
             std::cout << "registered " << path << '\n';
 
@@ -115,8 +120,11 @@ int run_demo(const DemoOptions& options) {
         DisplayClose();
         if (headless) {
             std::cout << "The DVR simulator received:\n";
-            for (const std::string& line : dvr.server().log_lines())
-                std::cout << "  " << line << '\n';
+            for (const std::string& line : dvr.server().log_lines()) {
+                // The simulator's own start, not something it received.
+                if (line.rfind(kListeningLine, 0) != 0)
+                    std::cout << "  " << line << '\n';
+            }
             if (exit_code == 0)
                 std::cout << "wrote " << kPanelPicture << '\n';
         }

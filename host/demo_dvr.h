@@ -39,6 +39,8 @@ public:
     std::string announcement() const;
 
     const std::string& user() const { return account_.user; }
+    // For the account file alone; never print it.
+    const std::string& password() const { return account_.password; }
     DvrServer& server() { return server_; }
 
 private:

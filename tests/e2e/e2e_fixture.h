@@ -39,6 +39,9 @@ protected:
         return finish(spawn(std::move(args), cwd));
     }
 
+    // The file that holds what a child of spawn() printed on its standard output so far.
+    std::string out_file(pid_t pid) const { return programs_.OutFile(pid); }
+
     // A file in the test's folder holding text; its path.
     std::string write_file(const std::string& name, const std::string& text) const {
         return programs_.Write(name, text);
