@@ -22,11 +22,14 @@ struct VerbName {
     ScriptVerb verb;
 };
 
-constexpr std::array<VerbName, 9> kVerbs{{
+constexpr std::array<VerbName, 12> kVerbs{{
     {"click", ScriptVerb::click},
     {"press", ScriptVerb::press},
     {"release", ScriptVerb::release},
     {"move", ScriptVerb::move},
+    {"key", ScriptVerb::key},
+    {"keydown", ScriptVerb::keydown},
+    {"keyup", ScriptVerb::keyup},
     {"wait", ScriptVerb::wait},
     {"set", ScriptVerb::set},
     {"call", ScriptVerb::call},
@@ -167,6 +170,14 @@ ScriptCommand parse_line(std::string_view verb_word, LineReader& reader) {
         command.x = reader.number("X", 0, kScriptPanelWidth - 1);
         command.y = reader.number("Y", 0, kScriptPanelHeight - 1);
         reader.end(verb_word, "X and Y");
+        break;
+    case ScriptVerb::key:
+    case ScriptVerb::keydown:
+    case ScriptVerb::keyup:
+        command.name = std::string(reader.word());
+        if (command.name.empty())
+            throw HostError(std::string(verb_word) + " needs a key name");
+        reader.end(verb_word, "one key name");
         break;
     case ScriptVerb::wait:
         command.number = reader.number("the milliseconds", 0, kScriptMaxWaitMs);

@@ -5,6 +5,9 @@
 //   press ID         press it and hold it
 //   release          release what is held
 //   move X Y         move the pointer to panel coordinates
+//   key NAME         press and release a key of the keyboard ("Left", "Return", "F1", "Ctrl+S")
+//   keydown NAME     press the key and hold it
+//   keyup NAME       release it
 //   wait MS          let the panel run for this many milliseconds
 //   set NAME VALUE   set a property; VALUE is the rest of the line, or quoted (see below)
 //   call NAME        call a method
@@ -21,7 +24,20 @@
 #include <string_view>
 #include <vector>
 
-enum class ScriptVerb { click, press, release, move, wait, set, call, screenshot, quit };
+enum class ScriptVerb {
+    click,
+    press,
+    release,
+    move,
+    key,
+    keydown,
+    keyup,
+    wait,
+    set,
+    call,
+    screenshot,
+    quit
+};
 
 // The ranges that the reader accepts.
 inline constexpr int kScriptMaxWindowId = 65535;
@@ -39,7 +55,8 @@ struct ScriptCommand {
     // The point of move.
     int x = 0;
     int y = 0;
-    // The property of set, the method of call.
+    // The property of set, the method of call, the key of key, keydown and keyup (read when the
+    // command runs, so that a name the keyboard does not know skips only its own line).
     std::string name;
     // The value of set, the file of screenshot.
     std::string text;

@@ -4,6 +4,7 @@
 #include "host/window_search.h"
 #include "platform/win/display.h"
 #include "platform/win/input.h"
+#include "platform/win/key_names.h"
 #include "platform/win/timer.h"
 
 #include <algorithm>
@@ -26,6 +27,12 @@ const char* verb_word(ScriptVerb verb) {
         return "release";
     case ScriptVerb::move:
         return "move";
+    case ScriptVerb::key:
+        return "key";
+    case ScriptVerb::keydown:
+        return "keydown";
+    case ScriptVerb::keyup:
+        return "keyup";
     case ScriptVerb::wait:
         return "wait";
     case ScriptVerb::set:
@@ -136,6 +143,11 @@ bool ScriptRunner::run(const ScriptCommand& command, UINT* delay_ms) {
         pointer_at(where, false, false);
         return false;
     }
+    case ScriptVerb::key:
+    case ScriptVerb::keydown:
+    case ScriptVerb::keyup:
+        return !key(command, command.verb != ScriptVerb::keyup,
+                    command.verb != ScriptVerb::keydown);
     case ScriptVerb::wait:
         *delay_ms = static_cast<UINT>(command.number);
         return false;
@@ -186,4 +198,31 @@ void ScriptRunner::pointer_at(POINT screen, bool press, bool release) {
         DisplayMouseDown(screen);
     if (release)
         DisplayMouseUp(screen);
+}
+
+bool ScriptRunner::key(const ScriptCommand& command, bool press, bool release) {
+    UINT vk = 0;
+    UINT modifiers = 0;
+    if (!ParseKeyChord(command.name.c_str(), &vk, &modifiers)) {
+        report(command) << " " << command.name << ": no key has this name; skipped\n";
+        return false;
+    }
+    // The modifiers go down before the key and come up after it, as fingers do.
+    const UINT held[] = {VK_CONTROL, VK_MENU, VK_SHIFT};
+    const UINT flags[] = {MOD_CONTROL, MOD_ALT, MOD_SHIFT};
+    if (press) {
+        for (int i = 0; i < 3; ++i) {
+            if (modifiers & flags[i])
+                DisplayKeyDown(held[i]);
+        }
+        DisplayKeyDown(vk);
+    }
+    if (release) {
+        DisplayKeyUp(vk);
+        for (int i = 2; i >= 0; --i) {
+            if (modifiers & flags[i])
+                DisplayKeyUp(held[i]);
+        }
+    }
+    return true;
 }

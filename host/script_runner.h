@@ -42,6 +42,9 @@ private:
     bool run(const ScriptCommand& command, UINT* delay_ms);
     void click(const ScriptCommand& command, bool release);
     void pointer_at(POINT screen, bool press, bool release);
+    // Feeds the key of key, keydown or keyup through the display; false when its name names no
+    // key (reported, and the command skipped).
+    bool key(const ScriptCommand& command, bool press, bool release);
     void schedule(UINT delay_ms);
     void finish();
     std::ostream& report(const ScriptCommand& command);

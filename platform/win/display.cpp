@@ -58,6 +58,13 @@ void PushPointer(RawInput::Kind kind, POINT screen) {
     PushRawInput(RawInput{kind, screen, nullptr});
 }
 
+void PushKey(RawInput::Kind kind, UINT vk) {
+    WsLock lock(Ws().mutex);
+    RawInput input{kind, POINT{0, 0}, nullptr};
+    input.key = vk;
+    PushRawInput(input);
+}
+
 } // namespace
 
 DisplayKind DisplayOpen(const DisplayOptions* options) {
@@ -107,9 +114,11 @@ void DisplayMouseUp(POINT screen) {
     PushPointer(RawInput::Up, screen);
 }
 
-void DisplayKeyDown(UINT key) {
-    WsLock lock(Ws().mutex);
-    PushRawInput(RawInput{RawInput::KeyDown, POINT{0, 0}, nullptr, key});
+void DisplayKeyDown(UINT vk) {
+    PushKey(RawInput::KeyDown, vk);
+}
+void DisplayKeyUp(UINT vk) {
+    PushKey(RawInput::KeyUp, vk);
 }
 
 void DisplaySetFocus(HWND topLevel) {

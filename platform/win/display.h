@@ -34,9 +34,10 @@ void DisplayMouseMove(POINT screen);
 void DisplayMouseDown(POINT screen);
 void DisplayMouseUp(POINT screen);
 
-// A scripted key press (a virtual-key code), sent as WM_KEYDOWN to the active window. Any
-// thread.
-void DisplayKeyDown(UINT key);
+// Scripted keys (virtual-key codes; VK_SHIFT, VK_CONTROL and VK_MENU are the left ones), handled
+// like the real keyboard's: a key-down for a key already down is an auto-repeat. Any thread.
+void DisplayKeyDown(UINT vk);
+void DisplayKeyUp(UINT vk);
 
 // Gives the display's focus to a top-level window (null: to no window of this process), which
 // then becomes the active window. Any thread.

@@ -1,5 +1,6 @@
 #include "platform/win/input.h"
 
+#include "platform/win/key_input.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/messages.h"
 #include "platform/win/raw_input.h"
@@ -98,6 +99,7 @@ void ConvertRawInput() {
         WindowRecord* target = PointerTarget();
         if (target == nullptr)
             break;
+        FocusClickedWindow(target);
         const Clock::time_point now = Clock::now();
         if (IsDoubleClick(target, now)) {
             // A third press starts over rather than making another double click.
@@ -125,17 +127,14 @@ void ConvertRawInput() {
     case RawInput::Focus:
         SetActiveLocked(input.hwnd);
         break;
-    case RawInput::KeyDown: {
-        // A key goes to the active window; with none, to the window the display had it in.
-        const HWND target = ws.active != nullptr ? ws.active : input.hwnd;
-        if (target != nullptr)
-            PostLocked(target, WM_KEYDOWN, input.key, 1);
-        break;
-    }
     case RawInput::Close:
         PostLocked(input.hwnd, WM_CLOSE, 0, 0);
         if (input.hwnd == ws.mainWindow && ws.displayQueue != nullptr)
             ws.displayQueue->quit = true;
+        break;
+    case RawInput::KeyDown:
+    case RawInput::KeyUp:
+        ConvertKeyInput(input);
         break;
     }
 }
@@ -145,6 +144,7 @@ void SetActiveLocked(HWND topLevel) {
     WindowRecord* w = Lookup(topLevel);
     if (w == nullptr || w->overlay) {
         ws.active = nullptr;
+        FocusFollowsActivation();
         return;
     }
     w = FrameRoot(w);
@@ -152,6 +152,7 @@ void SetActiveLocked(HWND topLevel) {
     auto& tops = ws.topLevels;
     tops.erase(std::remove(tops.begin(), tops.end(), w), tops.end());
     tops.push_back(w);
+    FocusFollowsActivation();
 }
 
 void ForgetWindowInput(HWND hwnd) {
@@ -162,6 +163,8 @@ void ForgetWindowInput(HWND hwnd) {
         ws.tracking = nullptr;
     if (ws.active == hwnd)
         ws.active = nullptr;
+    if (ws.focus == hwnd)
+        ws.focus = nullptr;
     if (ws.lastClickWindow == hwnd)
         ws.lastClickWindow = nullptr;
     if (ws.mainWindow == hwnd)

@@ -5,6 +5,7 @@
 #include "platform/win/control_face.h"
 #include "platform/win/controls.h"
 #include "platform/win/dialog.h"
+#include "platform/win/keyboard.h"
 #include "platform/win/messages.h"
 #include "platform/win/window_system.h"
 #include "platform/win/window_tree.h"

@@ -78,15 +78,27 @@ bool TakeMessage(WsLock& lock, ThreadQueue* queue, MSG* msg, bool remove) {
     }
 }
 
-} // namespace
-
-bool PostLocked(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+bool QueueFor(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool first) {
     WindowRecord* w = Lookup(hwnd);
     if (w == nullptr || w->queue == nullptr)
         return false;
-    w->queue->posted.push_back(MakeMsg(hwnd, message, wParam, lParam));
+    const MSG msg = MakeMsg(hwnd, message, wParam, lParam);
+    if (first)
+        w->queue->posted.push_front(msg);
+    else
+        w->queue->posted.push_back(msg);
     WakeQueue(w->queue);
     return true;
+}
+
+} // namespace
+
+bool PostLocked(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return QueueFor(hwnd, message, wParam, lParam, false);
+}
+
+bool PostNextLocked(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return QueueFor(hwnd, message, wParam, lParam, true);
 }
 
 void DropMessagesFor(HWND hwnd, ThreadQueue* queue) {
@@ -196,10 +208,6 @@ BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT removeFlags) {
         return TRUE;
     if (queue == ws.displayQueue)
         ws.backend->Present(ws);
-    return FALSE;
-}
-
-BOOL TranslateMessage(const MSG*) {
     return FALSE;
 }
 

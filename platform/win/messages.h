@@ -22,7 +22,6 @@ constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_DRAWITEM = 0x002B;
 constexpr UINT WM_NCCREATE = 0x0081;
 constexpr UINT WM_NCDESTROY = 0x0082;
-constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
@@ -33,10 +32,6 @@ constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_MOUSEHOVER = 0x02A1;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;
 constexpr UINT WM_USER = 0x0400;
-
-// Virtual-key codes in the wParam of key messages.
-constexpr WPARAM VK_RETURN = 0x0D;
-constexpr WPARAM VK_ESCAPE = 0x1B;
 
 // Key state in the wParam of mouse messages.
 constexpr WPARAM MK_LBUTTON = 0x0001;
@@ -108,7 +103,9 @@ BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
 // As GetMessageA without waiting: TRUE when a message was there (removed with PM_REMOVE).
 BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
 
-// Keyboard translation; there is no keyboard input, so it never produces anything: FALSE.
+// Posts the WM_CHAR (WM_SYSCHAR for WM_SYSKEYDOWN) of a key-down message whose key types a
+// character with the modifiers down now, as the next message of the queue. TRUE for the four key
+// messages whether or not a character came of it, FALSE for every other message.
 BOOL TranslateMessage(const MSG* msg);
 
 // Offers the message to the pre-translation hook, then delivers it to its window procedure (a

@@ -2,6 +2,7 @@
 
 #include "platform/win/frame_composer.h"
 #include "platform/win/raw_input.h"
+#include "platform/win/sdl_key_map.h"
 #include "platform/win/thread_queue.h"
 
 #include <algorithm>
@@ -10,19 +11,6 @@
 #include <cstring>
 
 namespace {
-
-// The virtual-key code of an SDL key, or 0 for a key the window system takes no message for.
-UINT VirtualKeyOf(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return VK_RETURN;
-    case SDLK_ESCAPE:
-        return VK_ESCAPE;
-    default:
-        return 0;
-    }
-}
 
 bool IsRealVideoDriver(const char* driver) {
     return driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&
@@ -53,6 +41,9 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(int zoom) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    // Keys come as keys and TranslateMessage makes their characters: SDL's text input, and an
+    // input method that could hold keys back for it, stay off.
+    SDL_StopTextInput();
     const Uint32 wakeEvent = SDL_RegisterEvents(1);
     if (wakeEvent == static_cast<Uint32>(-1)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -227,12 +218,19 @@ void SdlDisplay::Translate(WindowSystem& ws, const SDL_Event& event) {
         }
         break;
     case SDL_KEYDOWN:
-        if (const UINT key = VirtualKeyOf(event.key.keysym.sym); key != 0) {
-            const Shown* shown = FindBySdlId(event.key.windowID);
-            PushRawInput(
-                RawInput{RawInput::KeyDown, POINT{0, 0}, shown ? shown->hwnd : nullptr, key});
-        }
+    case SDL_KEYUP: {
+        // Losing the keyboard focus, SDL releases the keys still held before it reports the
+        // loss; on the platform those keys are let go of without a release.
+        if (event.type == SDL_KEYUP && SDL_GetKeyboardFocus() == nullptr)
+            break;
+        RawInput input{event.type == SDL_KEYDOWN ? RawInput::KeyDown : RawInput::KeyUp, POINT{0, 0},
+                       nullptr};
+        input.key = VirtualKeyFromSdl(event.key.keysym, &input.extended);
+        input.repeat = event.key.repeat != 0;
+        if (input.key != 0)
+            PushRawInput(input);
         break;
+    }
     case SDL_WINDOWEVENT: {
         Shown* shown = FindBySdlId(event.window.windowID);
         if (shown == nullptr)

@@ -26,6 +26,11 @@ constexpr DWORD WS_SYSMENU = 0x00080000;
 constexpr DWORD WS_TABSTOP = 0x00010000;
 constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
 
+// Extended styles. A WS_EX_NOACTIVATE window is never made active by a click, so the keyboard
+// focus stays where it was.
+constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
+constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;
+
 // A position or size for CreateWindowExA that the caller leaves open: 0 is taken.
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
 

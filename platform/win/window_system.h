@@ -28,16 +28,16 @@ struct TimerRecord {
     Clock::time_point due;
 };
 
-// A pointer, key or window event from the display, turned into messages by the display thread when
-// it retrieves its next message, so that it meets the windows as they are by then.
+// A pointer, key or window event from the display, turned into messages by the display thread
+// when it retrieves its next message, so that it meets the windows as they are by then.
 struct RawInput {
-    enum Kind { Move, Down, Up, Leave, Focus, Close, KeyDown };
+    enum Kind { Move, Down, Up, Leave, Focus, Close, KeyDown, KeyUp };
     Kind kind;
     POINT screen;
-    // Focus: the window given the focus (or null); Close: the window to close; KeyDown: the
-    // window the key was pressed in, or null.
-    HWND hwnd;
-    UINT key = 0; // KeyDown: the virtual-key code
+    HWND hwnd;           // Focus: the window given the focus (or null); Close: the window to close
+    UINT key = 0;        // KeyDown, KeyUp: the virtual key, a left or right one for the modifiers
+    bool repeat = false; // KeyDown: the display's auto-repeat
+    bool extended = false; // the key is an extended one the code alone does not tell (keypad Enter)
 };
 
 struct WindowSystem {
@@ -58,6 +58,9 @@ struct WindowSystem {
     HWND capture = nullptr;
     HWND tracking = nullptr; // the window waiting for WM_MOUSELEAVE
     HWND active = nullptr;
+    HWND focus = nullptr;
+    // Each virtual key's state: 0x80 while down, 0x01 toggled by each press.
+    BYTE keys[256] = {};
     POINT pointer{0, 0};
     bool pointerInside = false; // over a display window at all
     bool leftDown = false;

@@ -344,6 +344,8 @@ TEST_F(NalvwebCommand, OpenRunsTheScriptAgainstTheControlAndEnds) {
                                                         "call Reset\n"
                                                         "call Nope\n"
                                                         "click 999\n"
+                                                        "key Ctrl+Banana\n"
+                                                        "key Return\n"
                                                         "screenshot " +
                                                             during.string() + "\n");
     const Outcome outcome =
@@ -353,7 +355,9 @@ TEST_F(NalvwebCommand, OpenRunsTheScriptAgainstTheControlAndEnds) {
     EXPECT_THAT(outcome.err, HasSubstr("run.script:3: call Nope: 0x80020006"));
     EXPECT_THAT(outcome.err,
                 HasSubstr("run.script:4: click 999: no window has this identifier; skipped"));
-    EXPECT_EQ(line_count(outcome.err), 3u) << outcome.err;
+    EXPECT_THAT(outcome.err,
+                HasSubstr("run.script:5: key Ctrl+Banana: no key has this name; skipped"));
+    EXPECT_EQ(line_count(outcome.err), 4u) << outcome.err;
     EXPECT_EQ(nalvtest::PngSize(during), std::make_pair(300, 200));
     EXPECT_EQ(nalvtest::PngSize(after), std::make_pair(300, 200));
 }

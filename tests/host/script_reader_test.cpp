@@ -79,6 +79,13 @@ TEST(ScriptReader, ReadsEveryCommandWithItsLine) {
                     command(ScriptVerb::quit, 18)));
 }
 
+TEST(ScriptReader, TakesKeyNamesAsWrittenForTheRunToRead) {
+    EXPECT_THAT(parse_script("key Left\nkeydown Ctrl+S\n  keyup ?  \nkey Banana\n", "keys"),
+                ::testing::ElementsAre(
+                    named(ScriptVerb::key, 1, "Left"), named(ScriptVerb::keydown, 2, "Ctrl+S"),
+                    named(ScriptVerb::keyup, 3, "?"), named(ScriptVerb::key, 4, "Banana")));
+}
+
 struct BadLine {
     const char* script;
     const char* message;
@@ -132,6 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"set a \"x\" y", "s.txt:1: text after the closing quote"},
         BadLine{"set a \"\\n\"",
                 "s.txt:1: only \\\" and \\\\ may follow a backslash in quoted text"},
+        BadLine{"key", "s.txt:1: key needs a key name"},
+        BadLine{"keydown Ctrl S", "s.txt:1: keydown takes one key name"},
         BadLine{"call", "s.txt:1: call needs a name"},
         BadLine{"call About Box", "s.txt:1: call takes one method name"},
         BadLine{"screenshot", "s.txt:1: missing file name"},

@@ -4,6 +4,7 @@
 #include "platform/sys/thread.h"
 #include "platform/win/controls.h"
 #include "platform/win/dialog.h"
+#include "platform/win/keyboard.h"
 #include "platform/win/timer.h"
 
 #include <SDL.h>
@@ -145,6 +146,55 @@ TEST_F(SdlDisplayTest, IdleLoopSleepsUntilAnotherThreadPosts) {
     EXPECT_LT(spent, 20.0);
 }
 
+void PushKey(SDL_Window* window, Uint32 type, SDL_Scancode scancode, SDL_Keycode sym, bool repeat) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = SDL_GetWindowID(window);
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = sym;
+    SDL_PushEvent(&e);
+}
+
+TEST_F(SdlDisplayTest, KeysArriveAsVirtualKeysWithAutoRepeatFlagged) {
+    HWND top = MakeShown("keys");
+    SDL_Window* window = FindSdlWindow("keys");
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowInputFocus(window);
+    for (int i = 0; i < 100 && SDL_GetKeyboardFocus() != window; ++i)
+        PumpFor(10);
+    ASSERT_EQ(SDL_GetKeyboardFocus(), window);
+    Pump();
+    Log().clear();
+    PushKey(window, SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, false);
+    PushKey(window, SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, true);
+    PushKey(window, SDL_KEYUP, SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, false);
+    // A German layout's Z sits where the US layout has Y: the key is named by what it types.
+    PushKey(window, SDL_KEYDOWN, SDL_SCANCODE_Y, SDLK_z, false);
+    PushKey(window, SDL_KEYUP, SDL_SCANCODE_Y, SDLK_z, false);
+    PushKey(window, SDL_KEYDOWN, SDL_SCANCODE_KP_3, SDLK_KP_3, false);
+    PushKey(window, SDL_KEYUP, SDL_SCANCODE_KP_3, SDLK_KP_3, false);
+    PushKey(window, SDL_KEYDOWN, SDL_SCANCODE_SLASH, SDLK_SLASH, false);
+    PushKey(window, SDL_KEYUP, SDL_SCANCODE_SLASH, SDLK_SLASH, false);
+    PumpFor(200);
+    std::vector<Logged> keys;
+    for (const Logged& l : Log()) {
+        if (l.hwnd == top && (l.message == WM_KEYDOWN || l.message == WM_KEYUP))
+            keys.push_back(l);
+    }
+    ASSERT_EQ(keys.size(), 9u);
+    const UINT expected[] = {VK_RETURN,  VK_RETURN,  VK_RETURN, 'Z',     'Z',
+                             VK_NUMPAD3, VK_NUMPAD3, VK_OEM_2,  VK_OEM_2};
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(keys[i].wParam, expected[i]) << i;
+    EXPECT_EQ(keys[0].lParam & KEYDATA_PREVIOUS, 0);
+    EXPECT_NE(keys[1].lParam & KEYDATA_PREVIOUS, 0); // SDL's auto-repeat
+    EXPECT_EQ(keys[1].message, WM_KEYDOWN);
+    EXPECT_NE(keys[0].lParam & KEYDATA_EXTENDED, 0); // keypad Enter
+    EXPECT_EQ(keys[3].lParam & KEYDATA_EXTENDED, 0);
+}
+
 TEST_F(SdlDisplayTest, ClosingTheMainWindowEndsTheLoop) {
     HWND top = MakeShown("close");
     SDL_Window* window = FindSdlWindow("close");
@@ -191,13 +241,9 @@ Dismiss g_dismiss;
 HWND g_owner;
 BoxSeen g_seen;
 
+// A key press as a program that names only the key makes it.
 void PushKey(SDL_Window* window, SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.windowID = SDL_GetWindowID(window);
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = key;
-    SDL_PushEvent(&e);
+    PushKey(window, SDL_KEYDOWN, SDL_SCANCODE_UNKNOWN, key, false);
 }
 
 void InspectAndDismissBox(HWND hwnd, UINT, UINT_PTR id, DWORD) {
