@@ -9,6 +9,7 @@
 #include "platform/com/dispatch_call.h"
 #include "platform/com/persist_property_bag.h"
 #include "platform/com/server_module.h"
+#include "platform/reg/registry.h"
 #include "platform/win/window.h"
 
 namespace {
@@ -21,6 +22,10 @@ std::string clsid_text(const CLSID& clsid) {
 
 [[noreturn]] void creation_failed(const CLSID& clsid, HRESULT hr) {
     const std::string id = clsid_text(clsid);
+    const char* registry_error = RegistryLoadError();
+    if (registry_error != nullptr && *registry_error != '\0')
+        throw HostError("cannot create the page's control " + id +
+                        ": the registry cannot be used: " + registry_error);
     if (hr == REGDB_E_CLASSNOTREG)
         throw HostError("the page's control " + id +
                         " is not registered; register its module with nalvweb register MODULE");

@@ -8,6 +8,7 @@
 #include "viewer/viewer_ids.h"
 
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -96,4 +97,22 @@ void register_installed_when_missing(const CLSID& page_class, std::ostream& out)
     for (std::size_t i = 0; i < registered.size(); ++i)
         out << (i == 0 ? "" : " and ") << registered[i];
     out << " in " << RegistryFilePath() << '\n';
+}
+
+std::optional<std::string> missing_viewer_problem(const CLSID& page_class) {
+    if (page_class != CLSID_NALVWEBCtrl || class_has_server_file(CLSID_K7tzViewer))
+        return std::nullopt;
+    std::string module = NALVWEB_VIEWER_MODULE;
+    try {
+        module = (own_module_folder() / NALVWEB_VIEWER_MODULE).string();
+    } catch (const HostError&) {
+        // Without modules of its own, the command names the file alone.
+    }
+    char id[39];
+    GuidToString(CLSID_K7tzViewer, id);
+    const std::string server = class_server(CLSID_K7tzViewer);
+    const std::string state =
+        server.empty() ? "is not registered" : "is registered as " + server + ", which is gone";
+    return std::string("the panel's video viewer (" NALVWEB_VIEWER_MODULE ", class ") + id + ") " +
+           state + ": run nalvweb register " + module;
 }

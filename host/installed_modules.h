@@ -32,3 +32,8 @@ std::vector<std::string> register_modules_in(const std::filesystem::path& folder
 // in the registry and the installed modules are there, registers them and says so in one line on
 // out.
 void register_installed_when_missing(const CLSID& page_class, std::ostream& out);
+
+// Why a page of the NALVWEB control cannot show its panel when the viewer the panel embeds has no
+// usable registration (none, or a file that is gone): one line that names the viewer's module and
+// class and the register command that mends it. Nothing for other pages or a usable viewer.
+std::optional<std::string> missing_viewer_problem(const CLSID& page_class);

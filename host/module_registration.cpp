@@ -21,17 +21,21 @@ HRESULT run_module_registration(const std::string& path, bool install) {
 }
 
 std::string registration_failure(const std::string& path, bool install, HRESULT hr) {
-    std::string line = std::string(install ? "DllRegisterServer" : "DllUnregisterServer") + " of " +
-                       path + " failed: " + hresult_text(hr);
+    const std::string line = std::string(install ? "DllRegisterServer" : "DllUnregisterServer") +
+                             " of " + path + " failed: ";
+    // A registry that cannot be read, locked or written is the cause whatever part of the
+    // registration met it first.
+    const char* registry_error = RegistryLoadError();
+    const bool registry_step = hr == TYPE_E_REGISTRYACCESS || hr == SELFREG_E_TYPELIB ||
+                               hr == SELFREG_E_CLASS || hr == REGDB_E_READREGDB ||
+                               hr == REGDB_E_WRITEREGDB;
+    if (registry_step && registry_error != nullptr && *registry_error != '\0')
+        return line + "the registry cannot be used: " + registry_error;
+    std::string reason = hresult_text(hr);
     const char* load_error = ServerModuleLoadError();
     if (hr == CO_E_DLLNOTFOUND && load_error != nullptr && *load_error != '\0')
-        line += ": " + std::string(load_error);
-    if (hr == TYPE_E_REGISTRYACCESS || hr == SELFREG_E_TYPELIB || hr == SELFREG_E_CLASS) {
-        const char* registry_error = RegistryLoadError();
-        if (registry_error != nullptr && *registry_error != '\0')
-            line += ": " + std::string(registry_error);
-    }
-    return line;
+        reason += ": " + std::string(load_error);
+    return line + reason;
 }
 
 std::string class_server(const CLSID& clsid) {

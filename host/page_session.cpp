@@ -2,12 +2,16 @@
 
 #include "host/embedded_control.h"
 #include "host/frame_window.h"
+#include "host/host_error.h"
+#include "host/installed_modules.h"
 #include "host/script_runner.h"
 #include "host/signal_watcher.h"
 #include "platform/com/class_object.h"
 #include "platform/win/display.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -33,7 +37,14 @@ int run_page_session(const LoadedPage& page, const PageObject& object,
         EmbeddedControl control(object.clsid, page.location_url, object.params, err);
         SignalWatcher signals;
         frame.show();
-        control.activate(frame.hwnd(), RECT{0, 0, object.width, object.height});
+        try {
+            control.activate(frame.hwnd(), RECT{0, 0, object.width, object.height});
+        } catch (const HostError&) {
+            // The panel cannot come up without its viewer; say which module that is.
+            if (const std::optional<std::string> problem = missing_viewer_problem(object.clsid))
+                throw HostError(*problem);
+            throw;
+        }
         signals.watch(frame.hwnd());
 
         std::unique_ptr<ScriptRunner> runner;

@@ -4,8 +4,12 @@
 #include "host/hresult_text.h"
 #include "host/installed_modules.h"
 #include "host/module_registration.h"
+#include "host/stale_registration.h"
 
+#include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -44,5 +48,25 @@ int run_register(const std::string& module) {
 }
 
 int run_unregister(const std::string& module) {
-    return run_registration(module, false);
+    std::error_code error;
+    if (std::filesystem::exists(module, error) || error)
+        return run_registration(module, false);
+    // The module's own DllUnregisterServer is gone with its file; its entries are removed here.
+    try {
+        const std::string path =
+            std::filesystem::weakly_canonical(std::filesystem::absolute(module)).string();
+        const std::vector<std::string> removed = remove_registrations_naming(path);
+        if (removed.empty()) {
+            std::cerr << "nalvweb: no module file " << path << ", and no registration names it\n";
+            return 1;
+        }
+        std::cout << "removed the registration of " << path << ", whose file is gone:";
+        for (std::size_t i = 0; i < removed.size(); ++i)
+            std::cout << (i == 0 ? " " : ", ") << removed[i];
+        std::cout << '\n';
+        return 0;
+    } catch (const HostError& error) {
+        std::cerr << "nalvweb: " << error.what() << '\n';
+        return 1;
+    }
 }

@@ -3,6 +3,7 @@
 #include "control/nalvweb_ids.h"
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/support/read_file.h"
+#include "viewer/viewer_ids.h"
 
 #include <gmock/gmock.h>
 
@@ -51,6 +52,42 @@ TEST_F(Registration, ARoundTripLeavesNothingBehindAndCanBeRepeated) {
         EXPECT_EQ(refused.exit_code, 1);
         EXPECT_THAT(refused.err, HasSubstr("{" NALVWEB_CLSID_TEXT "} is not registered"));
     }
+}
+
+TEST_F(Registration, AMissingViewerIsNamedWithTheCommandThatMendsIt) {
+    const std::string page =
+        write_file("page.html", "<object classid=\"clsid:" NALVWEB_CLSID_TEXT "\"></object>");
+    ASSERT_EQ(nalvweb({"register", NALVWEB_OCX_PATH}).exit_code, 0);
+    const std::string viewer =
+        "the panel's video viewer (K7TZVIEW.OCX, class {" K7TZ_VIEWER_CLSID_TEXT "}) ";
+    const std::string mend =
+        ": run nalvweb register " + std::filesystem::canonical(VIEWER_OCX_PATH).string() + "\n";
+
+    const Outcome unregistered = nalvweb({"open", page, "--headless"});
+    EXPECT_EQ(unregistered.exit_code, 1);
+    EXPECT_EQ(unregistered.err, "nalvweb: " + viewer + "is not registered" + mend);
+
+    // Registered from a copy that is then deleted: the registration names a file that is gone.
+    const std::filesystem::path copy = dir() / "VIEWER.OCX";
+    std::filesystem::copy_file(VIEWER_OCX_PATH, copy);
+    ASSERT_EQ(nalvweb({"register", copy.string()}).exit_code, 0);
+    std::filesystem::remove(copy);
+    const Outcome gone = nalvweb({"open", page, "--headless"});
+    EXPECT_EQ(gone.exit_code, 1);
+    EXPECT_EQ(gone.err, "nalvweb: " + viewer + "is registered as " + copy.string() +
+                            ", which is gone" + mend);
+
+    // Its own unregistration cannot run; nalvweb removes what names the file.
+    const Outcome removed = nalvweb({"unregister", copy.string()});
+    EXPECT_EQ(removed.exit_code, 0) << removed.err;
+    EXPECT_EQ(removed.out, "removed the registration of " + copy.string() +
+                               ", whose file is gone: class {" K7TZ_VIEWER_CLSID_TEXT
+                               "}, type library {" K7TZ_VIEWER_LIBID_TEXT "} 1.0\n");
+    EXPECT_FALSE(contains(registry_text(), copy.string())) << registry_text();
+    const Outcome again = nalvweb({"unregister", copy.string()});
+    EXPECT_EQ(again.exit_code, 1);
+    EXPECT_EQ(again.err,
+              "nalvweb: no module file " + copy.string() + ", and no registration names it\n");
 }
 
 TEST_F(Registration, TheTypeLibraryListsThePropertiesTheMethodAndTheEmptyEvents) {

@@ -39,6 +39,8 @@ namespace {
 
 using Outcome = nalvtest::ProgramRun;
 
+std::string ole_test_page(const std::string& params);
+
 class NalvwebCommand : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -122,12 +124,14 @@ TEST_F(NalvwebCommand, ProxySetWarnsAboutTextTheControlIgnores) {
     EXPECT_THAT(empty.err, HasSubstr("proxy off"));
 }
 
-TEST_F(NalvwebCommand, ProxyReportsADamagedRegistryAndLeavesIt) {
+TEST_F(NalvwebCommand, ProxyAndOpenReportADamagedRegistryAndLeaveIt) {
+    const std::string page = write_file("control.html", ole_test_page(""));
     const std::string damaged = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n\"broken\n";
     std::ofstream(registry_) << damaged;
     for (const std::vector<std::string>& args : {std::vector<std::string>{"proxy", "show"},
                                                  {"proxy", "set", "http=h:1"},
-                                                 {"proxy", "off"}}) {
+                                                 {"proxy", "off"},
+                                                 {"open", page, "--headless"}}) {
         const Outcome outcome = run(args);
         EXPECT_EQ(outcome.exit_code, 1) << args[1];
         EXPECT_THAT(outcome.err, StartsWith("nalvweb: cannot "));
@@ -227,6 +231,21 @@ TEST_F(NalvwebCommand, RegisterWithoutAModuleRegistersTheTwoBesideTheProgram) {
     EXPECT_EQ(registered.out, "DllRegisterServer of " + (bin / "NALVWEB.OCX").string() +
                                   ": 0x00000000\nDllRegisterServer of " +
                                   (bin / "K7TZVIEW.OCX").string() + ": 0x00000000\n");
+}
+
+TEST_F(NalvwebCommand, ARegistryThatCannotBeLockedIsTheReasonNotTheTypeLibrary) {
+    ASSERT_EQ(run({"register", OLETEST_PATH}).exit_code, 0);
+    // A lock file that cannot be opened, whoever runs the test.
+    const std::string lock = registry_.string() + ".lock";
+    std::filesystem::remove(lock);
+    std::filesystem::create_directory(lock);
+    for (const char* command : {"register", "unregister"}) {
+        const Outcome outcome = run({command, OLETEST_PATH});
+        EXPECT_EQ(outcome.exit_code, 1) << command;
+        EXPECT_THAT(outcome.err, HasSubstr("failed: the registry cannot be used: " +
+                                           registry_.string() + ": cannot lock the file: "));
+        EXPECT_THAT(outcome.err, Not(HasSubstr("SELFREG_E")));
+    }
 }
 
 TEST_F(NalvwebCommand, ModuleCommandsFailWithOneLine) {
