@@ -9,6 +9,8 @@
 #include "platform/com/class_object.h"
 #include "platform/win/display.h"
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,7 +64,9 @@ int run_page_session(const LoadedPage& page, const PageObject& object,
 
         if (!options.screenshot.empty() &&
             !DisplayWriteScreenshot(frame.hwnd(), options.screenshot.c_str())) {
-            err << "nalvweb: cannot write the screenshot " << options.screenshot << '\n';
+            const int error = errno;
+            err << "nalvweb: cannot write the screenshot " << options.screenshot << ": "
+                << std::strerror(error) << '\n';
             exit_code = 1;
         }
         control.close();

@@ -8,6 +8,8 @@
 #include "platform/win/timer.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -165,8 +167,11 @@ bool ScriptRunner::run(const ScriptCommand& command, UINT* delay_ms) {
         return true;
     }
     case ScriptVerb::screenshot:
-        if (!DisplayWriteScreenshot(frame_.hwnd(), command.text.c_str()))
-            report(command) << ": cannot write " << command.text << "\n";
+        if (!DisplayWriteScreenshot(frame_.hwnd(), command.text.c_str())) {
+            const int error = errno;
+            report(command) << ": cannot write the screenshot " << command.text << ": "
+                            << std::strerror(error) << "\n";
+        }
         return true;
     case ScriptVerb::quit:
         finish();

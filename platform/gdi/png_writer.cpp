@@ -1,14 +1,19 @@
 #include "platform/gdi/png_writer.h"
 
+#include "platform/sys/file_write.h"
+
 #include <png.h>
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
 BOOL WriteSurfacePng(const Surface* surface, const char* path) {
     if (surface == nullptr || path == nullptr || surface->pixels == nullptr ||
-        surface->width <= 0 || surface->height <= 0 || surface->stride < surface->width)
+        surface->width <= 0 || surface->height <= 0 || surface->stride < surface->width) {
+        errno = EINVAL;
         return FALSE;
+    }
     const size_t width = size_t(surface->width);
     std::vector<uint8_t> rgb(width * size_t(surface->height) * 3);
     for (int y = 0; y < surface->height; ++y) {
@@ -27,7 +32,18 @@ BOOL WriteSurfacePng(const Surface* surface, const char* path) {
     image.width = static_cast<png_uint_32>(surface->width);
     image.height = static_cast<png_uint_32>(surface->height);
     image.format = PNG_FORMAT_RGB;
-    const int ok = png_image_write_to_file(&image, path, 0, rgb.data(), 0, nullptr);
+    png_alloc_size_t size = 0;
+    std::vector<uint8_t> encoded;
+    bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr) != 0;
+    if (ok) {
+        encoded.resize(size);
+        ok = png_image_write_to_memory(&image, encoded.data(), &size, 0, rgb.data(), 0, nullptr) !=
+             0;
+    }
     png_image_free(&image);
-    return ok != 0 ? TRUE : FALSE;
+    if (!ok) {
+        errno = ENOMEM;
+        return FALSE;
+    }
+    return WriteFileContent(path, encoded.data(), size) ? TRUE : FALSE;
 }

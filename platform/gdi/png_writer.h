@@ -3,6 +3,7 @@
 
 #include "platform/gdi/surface.h"
 
-// Writes the surface as an 8-bit RGB PNG file at path, replacing one that is there. TRUE on
-// success; FALSE for an empty surface or a file that cannot be written.
+// Writes the surface as an 8-bit RGB PNG file at path, as WriteFileContent writes a file: a
+// regular file is replaced in one step (untouched on failure), a pipe or a device written
+// directly. TRUE on success; FALSE with errno saying why (EINVAL for an empty surface).
 BOOL WriteSurfacePng(const Surface* surface, const char* path);

@@ -9,6 +9,7 @@
 #include "platform/win/thread_queue.h"
 #include "platform/win/window_tree.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -150,8 +151,10 @@ BOOL DisplayWriteScreenshot(HWND hwnd, const char* path) {
         WindowRecord* w = Lookup(hwnd);
         WindowRecord* top = nullptr;
         RECT area;
-        if (w == nullptr || path == nullptr || !AreaInFrame(w, &top, &area))
+        if (w == nullptr || path == nullptr || !AreaInFrame(w, &top, &area)) {
+            errno = EINVAL;
             return FALSE;
+        }
         const int width = area.right - area.left;
         const int height = area.bottom - area.top;
         pixels.resize(static_cast<size_t>(width) * height);

@@ -48,8 +48,10 @@ void DisplaySetFocus(HWND topLevel);
 // display thread.
 BOOL DisplayReadPixel(HWND hwnd, POINT client, DWORD* pixel);
 
-// Writes what the display shows of the window's rectangle as a PNG file. Call on the display
-// thread. FALSE when the window does not exist or the file cannot be written.
+// Writes what the display shows of the window's rectangle as a PNG file (see WriteSurfacePng:
+// a regular file is replaced in one step, a pipe or a device written directly). Call on the
+// display thread. FALSE with errno saying why: EINVAL when the window does not exist or shows
+// nothing, else the reason the file cannot be written.
 BOOL DisplayWriteScreenshot(HWND hwnd, const char* path);
 
 // The message boxes shown since the process started, oldest first: "caption: text", or null
