@@ -11,3 +11,9 @@ std::vector<std::string> DvrLog::lines() const {
     std::lock_guard lock(mutex_);
     return lines_;
 }
+
+void DvrLog::tell(const std::string& line) {
+    std::lock_guard lock(mutex_);
+    if (echo_ != nullptr)
+        *echo_ << line << std::endl;
+}

@@ -15,6 +15,9 @@ public:
 
     void write(std::string line);
 
+    // Writes the line to the echo only: something said to the user, not an event to keep.
+    void tell(const std::string& line);
+
     std::vector<std::string> lines() const;
 
 private:

@@ -3,6 +3,11 @@
 #include "dvrsim/key_table.h"
 #include "dvrsim/request_target.h"
 
+#include "dvrsim/state_json.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -69,14 +74,17 @@ std::string refused_request(std::string_view path, const httplib::Request& req) 
     return "request for " + std::string(path);
 }
 
+constexpr std::string_view kPaths[] = {"/",      DvrRoutes::kKeyPath, "/keys",
+                                       "/state", "/video.mjpg",       "/snapshot.jpg"};
+
 } // namespace
 
-DvrRoutes::DvrRoutes(BasicAuth auth, std::string page, DvrLog& log)
-    : auth_(std::move(auth)), page_(std::move(page)), log_(log) {}
+DvrRoutes::DvrRoutes(BasicAuth auth, std::string page, DvrLog& log, LiveDvr& dvr, FrameFeed& feed)
+    : auth_(std::move(auth)), page_(std::move(page)), log_(log), dvr_(dvr), feed_(feed) {}
 
 void DvrRoutes::handle(const httplib::Request& req, httplib::Response& res) {
     const std::string_view path = origin_path(req.path);
-    if (path != "/" && path != kKeyPath && path != "/keys") {
+    if (std::find(std::begin(kPaths), std::end(kPaths), path) == std::end(kPaths)) {
         answer_text(res, 404, "Not Found\n");
         return;
     }
@@ -98,6 +106,13 @@ void DvrRoutes::handle(const httplib::Request& req, httplib::Response& res) {
         answer_key(req, res);
     } else if (path == "/keys") {
         answer_keys(res);
+    } else if (path == "/state") {
+        res.set_header("Cache-Control", "no-store");
+        res.set_content(state_json(dvr_.state()), "application/json");
+    } else if (path == "/video.mjpg") {
+        answer_stream(res);
+    } else if (path == "/snapshot.jpg") {
+        answer_snapshot(res);
     } else {
         // Nothing may keep a copy of a page that holds the password.
         res.set_header("Cache-Control", "no-store");
@@ -121,6 +136,8 @@ void DvrRoutes::answer_key(const httplib::Request& req, httplib::Response& res) 
         std::lock_guard lock(mutex_);
         keys_.push_back(*code);
         log_.write("key " + key_text(*code) + " user " + auth_.user());
+        // The changes the key makes follow its own line.
+        dvr_.press(*code);
     }
     answer_text(res, 200, "OK\n");
 }
@@ -131,4 +148,28 @@ void DvrRoutes::answer_keys(httplib::Response& res) const {
         body += format_key_code(code) + "\n";
     res.set_header("Cache-Control", "no-store");
     answer_text(res, 200, body);
+}
+
+void DvrRoutes::answer_stream(httplib::Response& res) {
+    // Made now, so that rendering starts before the first part is asked for; it lives as long
+    // as the connection's reply.
+    auto watcher = std::make_shared<FrameFeed::Watcher>(feed_);
+    res.set_header("Cache-Control", "no-cache");
+    res.set_content_provider("multipart/x-mixed-replace; boundary=" + std::string(kFrameBoundary),
+                             [watcher](std::size_t, httplib::DataSink& sink) {
+                                 const std::shared_ptr<const VideoFrame> frame = watcher->next();
+                                 return frame != nullptr &&
+                                        sink.write(frame->part.data(), frame->part.size());
+                             });
+}
+
+void DvrRoutes::answer_snapshot(httplib::Response& res) {
+    FrameFeed::Watcher watcher(feed_);
+    const std::shared_ptr<const VideoFrame> frame = watcher.next();
+    if (frame == nullptr) {
+        answer_text(res, 503, "Service Unavailable\n");
+        return;
+    }
+    res.set_header("Cache-Control", "no-cache");
+    res.set_content(std::string(frame->jpeg()), "image/jpeg");
 }

@@ -4,6 +4,10 @@
 #include "dvrsim/control_page.h"
 #include "dvrsim/dvr_log.h"
 #include "dvrsim/dvr_routes.h"
+#include "dvrsim/frame_feed.h"
+#include "dvrsim/jpeg_encoder.h"
+#include "dvrsim/live_dvr.h"
+#include "dvrsim/screen_renderer.h"
 
 #include <httplib.h>
 
@@ -31,6 +35,17 @@ constexpr time_t kReadTimeoutSeconds = 1;
 // stream and dozens of idle or slow clients at once, with threads left for the keys.
 constexpr std::size_t kServingThreads = 128;
 
+// What the system may hold for one connection on its way out, set on the listening socket and
+// so taken by every connection. Without a bound the system lets it grow to megabytes, and a
+// watcher that reads slowly would be sent frames seconds old instead of skipping to new ones.
+constexpr int kSendBuffer = 128 * 1024;
+
+constexpr int kMinWidth = 160;
+constexpr int kMinHeight = 120;
+constexpr int kMaxWidth = 3840;
+constexpr int kMaxHeight = 2160;
+constexpr int kMaxFps = 60;
+
 std::string credentials_problem(const DvrServerOptions& options) {
     if (options.user.empty() || options.password.empty())
         return "the user name and the password must not be empty";
@@ -39,6 +54,20 @@ std::string credentials_problem(const DvrServerOptions& options) {
         return "the user name must not contain ':'";
     return {};
 }
+
+} // namespace
+
+std::string screen_problem(int width, int height, int fps) {
+    if (width < kMinWidth || width > kMaxWidth || height < kMinHeight || height > kMaxHeight)
+        return "the screen must be from " + std::to_string(kMinWidth) + "x" +
+               std::to_string(kMinHeight) + " to " + std::to_string(kMaxWidth) + "x" +
+               std::to_string(kMaxHeight);
+    if (fps < 1 || fps > kMaxFps)
+        return "the frame rate must be from 1 to " + std::to_string(kMaxFps);
+    return {};
+}
+
+namespace {
 
 // Why the address and port cannot be listened on, found by trying it once more: the HTTP library
 // keeps the reason to itself.
@@ -95,17 +124,34 @@ extern "C" const char* __tsan_default_suppressions() {
 
 struct DvrServer::Impl {
     explicit Impl(DvrServerOptions opts)
-        : options(std::move(opts)), log(options.echo),
+        : options(std::move(opts)), log(options.echo), dvr(log),
+          feed(
+              options.fps,
+              [this](std::uint64_t number, std::int64_t stamp) { return render(number, stamp); },
+              [this] { dvr.state(); }),
           routes(
               BasicAuth(options.user, options.password),
               [this] {
                   const auto params = control_params(options.user, options.password);
                   return build_control_page(params);
               }(),
-              log) {}
+              log, dvr, feed) {}
+
+    // Runs on the feed's thread only, which alone touches the renderer and the encoder.
+    std::string render(std::uint64_t number, std::int64_t stamp) {
+        if (!renderer)
+            renderer = std::make_unique<ScreenRenderer>(options.width, options.height);
+        const unsigned char* pixels = renderer->draw(dvr.state());
+        return encoder.encode(pixels, renderer->width(), renderer->height(), renderer->stride(),
+                              frame_comment(number, stamp));
+    }
 
     DvrServerOptions options;
     DvrLog log;
+    LiveDvr dvr;
+    std::unique_ptr<ScreenRenderer> renderer;
+    JpegEncoder encoder;
+    FrameFeed feed;
     DvrRoutes routes;
     httplib::Server http;
     std::thread thread;
@@ -129,6 +175,8 @@ bool DvrServer::start() {
         return false;
     }
     s.error = credentials_problem(s.options);
+    if (s.error.empty())
+        s.error = screen_problem(s.options.width, s.options.height, s.options.fps);
     if (!s.error.empty())
         return false;
 
@@ -144,6 +192,7 @@ bool DvrServer::start() {
     s.http.set_socket_options([](socket_t sock) {
         const int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        setsockopt(sock, SOL_SOCKET, SO_SNDBUF, &kSendBuffer, sizeof kSendBuffer);
     });
     s.http.set_keep_alive_timeout(kKeepAliveSeconds);
     s.http.set_read_timeout(kReadTimeoutSeconds, 0);
@@ -168,6 +217,10 @@ bool DvrServer::start() {
 
     // Written before the first connection is accepted, so it is always the first line.
     s.log.write("listening on " + make_url(address, s.port));
+    s.log.tell("video on " + make_url(address, s.port) + "video.mjpg (" +
+               std::to_string(s.options.width) + "x" + std::to_string(s.options.height) + ", " +
+               std::to_string(s.options.fps) + " fps)");
+    s.feed.start();
     s.thread = std::thread([&s] {
         s.http.listen_after_bind();
         s.listen_returned = true;
@@ -178,6 +231,7 @@ bool DvrServer::start() {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (s.listen_returned) {
         s.thread.join();
+        s.feed.stop();
         s.port = -1;
         s.error = "the server stopped as it started";
         return false;
@@ -189,6 +243,8 @@ void DvrServer::stop() {
     Impl& s = *impl_;
     if (!s.thread.joinable())
         return;
+    // The streams end first: each watcher's wait returns nothing and its connection closes.
+    s.feed.stop();
     s.http.stop();
     s.thread.join();
 }
@@ -199,6 +255,15 @@ int DvrServer::port() const {
 
 std::string DvrServer::url() const {
     return impl_->port < 0 ? std::string() : make_url(impl_->options.bind_address, impl_->port);
+}
+
+std::string DvrServer::video_url() const {
+    const std::string base = url();
+    return base.empty() ? base : base + "video.mjpg";
+}
+
+std::uint64_t DvrServer::frames_rendered() const {
+    return impl_->feed.frames_rendered();
 }
 
 std::vector<std::uint8_t> DvrServer::keys() const {

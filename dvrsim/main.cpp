@@ -19,6 +19,22 @@ namespace {
 // unusable user name, a password that was missing, doubled or unreadable.
 constexpr int kUsageError = 2;
 
+// "WIDTHxHEIGHT" as two numbers; false for any other text.
+bool parse_size(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 == text.size())
+        return false;
+    const auto digits = [](std::string_view part) {
+        return part.size() <= 5 && part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digits(std::string_view(text).substr(0, x)) ||
+        !digits(std::string_view(text).substr(x + 1)))
+        return false;
+    width = std::stoi(text.substr(0, x));
+    height = std::stoi(text.substr(x + 1));
+    return true;
+}
+
 int usage_error(const std::string& message) {
     std::cerr << "nalvweb-dvr: " << message << '\n';
     return kUsageError;
@@ -47,6 +63,12 @@ int main(int argc, char** argv) {
                    "input");
     app.add_option("--password", sources.option,
                    "the password the DVR accepts (visible to other users in the process list)");
+    app.add_option("--fps", options.fps, "frames a second of the video stream")
+        ->check(CLI::Range(1, 60))
+        ->capture_default_str();
+    std::string size = std::to_string(options.width) + "x" + std::to_string(options.height);
+    app.add_option("--size", size, "the screen's size in pixels, WIDTHxHEIGHT")
+        ->capture_default_str();
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& done) {
@@ -56,6 +78,11 @@ int main(int argc, char** argv) {
         app.exit(error);
         return kUsageError;
     }
+    if (!parse_size(size, options.width, options.height))
+        return usage_error("--size must be WIDTHxHEIGHT, such as 704x480; not '" + size + "'");
+    if (const std::string problem = screen_problem(options.width, options.height, options.fps);
+        !problem.empty())
+        return usage_error(problem);
     if (options.user.empty())
         return usage_error("--user is empty");
     // Basic credentials are "user:password"; a colon in the name would make them ambiguous.

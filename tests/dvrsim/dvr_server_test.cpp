@@ -43,9 +43,19 @@ protected:
     }
 
     // The log without its first line, which tells where the server listens.
-    std::vector<std::string> key_lines() const {
+    std::vector<std::string> events() const {
         std::vector<std::string> lines = server_.log_lines();
         lines.erase(lines.begin());
+        return lines;
+    }
+
+    // The lines of accepted keys, without the changes each made to the DVR's state.
+    std::vector<std::string> key_lines() const {
+        std::vector<std::string> lines;
+        for (std::string& line : events()) {
+            if (line.rfind("key ", 0) == 0)
+                lines.push_back(std::move(line));
+        }
         return lines;
     }
 
@@ -86,7 +96,8 @@ TEST_F(DvrServerTest, RefusesMissingOrWrongCredentialsOnEveryPath) {
     const std::string absolute_key =
         "http://127.0.0.1:" + std::to_string(server_.port()) + kKeyPath + "?KeyValue=0xa1";
     for (const std::string& target : {std::string(kKeyPath) + "?KeyValue=0xa1", absolute_key,
-                                      std::string("/"), std::string("/keys")}) {
+                                      std::string("/"), std::string("/keys"), std::string("/state"),
+                                      std::string("/video.mjpg"), std::string("/snapshot.jpg")}) {
         for (const char* token : {"", kWrongPassword, kWrongUser, "not-base64!"}) {
             const RawReply reply = get(target, token);
             EXPECT_EQ(reply.status, 401) << target << " with '" << token << "'";
@@ -100,7 +111,8 @@ TEST_F(DvrServerTest, RefusesMissingOrWrongCredentialsOnEveryPath) {
                      "GET / HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer YWRtaW46czNjcmV0\r\n\r\n");
     EXPECT_EQ(bearer.status, 401);
     EXPECT_TRUE(server_.keys().empty());
-    for (const std::string& line : key_lines())
+    EXPECT_FALSE(events().empty());
+    for (const std::string& line : events())
         EXPECT_THAT(line, StartsWith("refused "));
 }
 
@@ -182,7 +194,7 @@ TEST_F(DvrServerTest, MissingOrMalformedKeyValueIsBadRequest) {
         EXPECT_EQ(reply.status, 400) << query;
     }
     EXPECT_TRUE(server_.keys().empty());
-    EXPECT_TRUE(key_lines().empty());
+    EXPECT_TRUE(events().empty());
 }
 
 TEST_F(DvrServerTest, MalformedRequestsGetBadRequestAndServingGoesOn) {
@@ -231,7 +243,9 @@ TEST_F(DvrServerTest, NeverWritesThePassword) {
     const std::string port = std::to_string(server_.port());
     const std::string echoed = echo_.str();
     EXPECT_EQ(echoed, "listening on http://127.0.0.1:" + port +
-                          "/\nkey 0xa3 Camera 3 user admin\n"
+                          "/\nvideo on http://127.0.0.1:" + port +
+                          "/video.mjpg (704x480, 25 fps)\nkey 0xa3 Camera 3 user admin\n"
+                          "view camera 3\n"
                           "refused key 0xa3 Camera 3: wrong credentials for user \"admin\"\n");
     for (const std::string& line : server_.log_lines()) {
         EXPECT_THAT(line, Not(HasSubstr(kPassword)));

@@ -190,13 +190,17 @@ private:
     std::filesystem::path path_;
 };
 
-// The port of the first line "listening on http://127.0.0.1:PORT/", or -1.
-int listening_port(DvrProcess& dvr) {
+// The port of the first line "listening on http://127.0.0.1:PORT/", or -1; the second line must
+// name the video stream on that port, without credentials.
+int listening_port(DvrProcess& dvr, const std::string& screen = "704x480, 25 fps") {
     const std::string first = dvr.read_line();
     std::smatch match;
     if (!std::regex_match(first, match, std::regex(R"(listening on http://127\.0\.0\.1:(\d+)/)")))
         return -1;
-    return std::stoi(match[1]);
+    const std::string port = match[1];
+    const std::string second = dvr.read_line();
+    EXPECT_EQ(second, "video on http://127.0.0.1:" + port + "/video.mjpg (" + screen + ")");
+    return std::stoi(port);
 }
 
 } // namespace
@@ -312,6 +316,9 @@ TEST(NalvwebDvr, RefusesToStartWithoutUsableSettings) {
         {{"--user", "admin", "--port", "eight"}, kPasswordInEnvironment, 2, "--port"},
         {{"--user", "admin", "--bogus"}, kPasswordInEnvironment, 2, "--bogus"},
         {{"--user", "ad:min"}, kPasswordInEnvironment, 2, "must not contain ':'"},
+        {{"--user", "admin", "--size", "704"}, kPasswordInEnvironment, 2, "WIDTHxHEIGHT"},
+        {{"--user", "admin", "--size", "8x8"}, kPasswordInEnvironment, 2, "the screen must be"},
+        {{"--user", "admin", "--fps", "0"}, kPasswordInEnvironment, 2, "--fps"},
         {{"--user", "admin", "--bind", "dvr.invalid"},
          kPasswordInEnvironment,
          1,
@@ -352,4 +359,19 @@ TEST(NalvwebDvr, TellsItsVersion) {
     DvrProcess dvr({"--version"});
     EXPECT_EQ(dvr.wait_exit(), 0);
     EXPECT_EQ(dvr.all_stdout(), std::string("nalvweb-dvr ") + NALVWEB_VERSION + "\n");
+}
+
+TEST(NalvwebDvr, StreamsAtTheSizeAndRateGiven) {
+    DvrProcess dvr({"--user", "admin", "--size", "320x240", "--fps", "10"}, kPasswordInEnvironment);
+    const int port = listening_port(dvr, "320x240, 10 fps");
+    ASSERT_GT(port, 0);
+    const RawReply snapshot = raw_exchange(port, get_request("/snapshot.jpg", kToken));
+    EXPECT_EQ(snapshot.status, 200);
+    // The frame's size in its start-of-frame segment: height, then width.
+    const std::size_t sof = snapshot.body.find("\xff\xc0");
+    ASSERT_NE(sof, std::string::npos);
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(snapshot.body[i]); };
+    EXPECT_EQ(byte(sof + 5) * 256 + byte(sof + 6), 240);
+    EXPECT_EQ(byte(sof + 7) * 256 + byte(sof + 8), 320);
+    EXPECT_EQ(dvr.signal_and_wait(SIGTERM), 0);
 }

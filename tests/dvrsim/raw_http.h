@@ -12,8 +12,9 @@ struct RawReply {
     std::string body;
 };
 
-// A socket connected to 127.0.0.1:port for the caller to close, or -1.
-int connect_loopback(int port);
+// A socket connected to 127.0.0.1:port for the caller to close, or -1; a receive_buffer above 0
+// sets the socket's receive buffer to that many bytes before it connects.
+int connect_loopback(int port, int receive_buffer = 0);
 
 // Sends the bytes to 127.0.0.1:port on a fresh connection and reads one reply: its header and the
 // body its Content-Length announces, waiting at most 5 seconds for each part. The connection stays
