@@ -2,162 +2,328 @@
 
 #include "host/byte_size_text.h"
 #include "host/host_error.h"
-#include "host/password_mask.h"
-#include "host/watchdog.h"
+#include "host/http_reply_header.h"
+#include "net/base64.h"
 
-#include <httplib.h>
-
-#include <charconv>
 #include <fcntl.h>
-#include <mutex>
+#include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
 namespace {
 
-constexpr std::chrono::milliseconds kWaitMargin{500};
+using Clock = std::chrono::steady_clock;
 
-// A second descriptor of the exchange's socket, kept until the exchange is over.
-class ConnectionHold {
+ReplySecrets secrets_of(const HttpUrl& url) {
+    return {url.user, url.password};
+}
+
+// The exchange's socket, and the one deadline that bounds the connection and every wait on it.
+class PageConnection {
 public:
-    ConnectionHold() = default;
-    ~ConnectionHold() {
+    PageConnection(const HttpUrl& url, std::chrono::milliseconds timeout)
+        : url_(url), timeout_(timeout), deadline_(Clock::now() + timeout) {}
+    ~PageConnection() {
         if (fd_ >= 0)
             ::close(fd_);
     }
-    ConnectionHold(const ConnectionHold&) = delete;
-    ConnectionHold& operator=(const ConnectionHold&) = delete;
+    PageConnection(const PageConnection&) = delete;
+    PageConnection& operator=(const PageConnection&) = delete;
 
-    void take(int socket) {
-        std::lock_guard lock(mutex_);
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = ::fcntl(socket, F_DUPFD_CLOEXEC, 0);
+    void connect();
+    void send_all(const std::string& bytes);
+    // Appends what arrives to buffer; false when the server has closed its side.
+    bool receive_into(std::string& buffer);
+
+    ReplySecrets secrets() const { return secrets_of(url_); }
+
+    [[noreturn]] void late() const {
+        throw HostError("no complete answer from " + url_.host_field + " within " +
+                        std::to_string(timeout_.count()) + " ms");
     }
-
-    // Ends every wait on the socket at once; the library then reports a failed read or write.
-    void shut_down() {
-        std::lock_guard lock(mutex_);
-        if (fd_ >= 0)
-            ::shutdown(fd_, SHUT_RDWR);
+    [[noreturn]] void broke() const {
+        throw HostError("the connection to " + url_.host_field +
+                        " broke before the answer was complete");
     }
 
 private:
-    std::mutex mutex_;
+    // Waits until the socket is ready for events; false at the deadline.
+    bool wait(short events) const;
+
+    const HttpUrl& url_;
+    std::chrono::milliseconds timeout_;
+    Clock::time_point deadline_;
     int fd_ = -1;
 };
 
-// A server's reason phrase goes into a one-line message, so only a short printable part is kept.
-std::string printable(std::string_view text) {
-    constexpr std::size_t kMaxShown = 60;
-    std::string shown;
-    for (const char c : text.substr(0, kMaxShown))
-        shown += c >= 0x20 && c < 0x7F ? c : '?';
-    return shown;
+bool PageConnection::wait(short events) const {
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd entry{fd_, events, 0};
+        const int ready = ::poll(&entry, 1, static_cast<int>(left.count()) + 1);
+        if (ready > 0)
+            return true;
+        if (ready < 0 && errno != EINTR)
+            return true; // the next call on the socket says what is wrong
+    }
 }
 
-std::string status_problem(int status, const std::string& reason, const HttpUrl& url) {
-    std::string problem = "the server answered " + std::to_string(status);
-    if (!reason.empty())
-        problem += " " + printable(hide_credentials(reason, url.user, url.password));
-    if (status == 401) {
+void PageConnection::connect() {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    const std::string port = std::to_string(url_.port);
+    const int lookup = ::getaddrinfo(url_.host.c_str(), port.c_str(), &hints, &found);
+    if (lookup != 0)
+        throw HostError("cannot connect to " + url_.host_field + ": " + ::gai_strerror(lookup));
+    int error = ECONNREFUSED;
+    bool timed_out = false;
+    for (const addrinfo* address = found; address != nullptr && fd_ < 0;
+         address = address->ai_next) {
+        const int fd =
+            ::socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0) {
+            error = errno;
+            continue;
+        }
+        if (::connect(fd, address->ai_addr, address->ai_addrlen) == 0) {
+            fd_ = fd;
+            break;
+        }
+        if (errno != EINPROGRESS) {
+            error = errno;
+            ::close(fd);
+            continue;
+        }
+        fd_ = fd;
+        if (!wait(POLLOUT)) {
+            timed_out = true;
+            ::close(fd_);
+            fd_ = -1;
+            break;
+        }
+        socklen_t length = sizeof error;
+        if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+            error = errno;
+        if (error != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ::freeaddrinfo(found);
+    if (timed_out)
+        throw HostError("no connection to " + url_.host_field + " within " +
+                        std::to_string(timeout_.count()) + " ms");
+    if (fd_ < 0)
+        throw HostError("cannot connect to " + url_.host_field + ": " + std::strerror(error));
+}
+
+void PageConnection::send_all(const std::string& bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!wait(POLLOUT))
+                late();
+            continue;
+        }
+        throw HostError("the request to " + url_.host_field +
+                        " could not be sent: " + std::strerror(errno));
+    }
+}
+
+bool PageConnection::receive_into(std::string& buffer) {
+    char chunk[16 * 1024];
+    for (;;) {
+        const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+        if (n > 0) {
+            buffer.append(chunk, static_cast<std::size_t>(n));
+            return true;
+        }
+        if (n == 0)
+            return false;
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            if (!wait(POLLIN))
+                late();
+            continue;
+        }
+        broke();
+    }
+}
+
+std::string request_for(const HttpUrl& url) {
+    std::string request = "GET " + url.target + " HTTP/1.1\r\nHost: " + url.host_field +
+                          "\r\nAccept: text/html\r\nConnection: close\r\n";
+    if (url.has_credentials) {
+        const std::string userinfo = url.user + ":" + url.password;
+        std::string token(4 * ((userinfo.size() + 2) / 3) + 1, '\0');
+        Base64Encode(reinterpret_cast<const unsigned char*>(userinfo.data()), token.data(),
+                     static_cast<int>(userinfo.size()));
+        token.pop_back();
+        request += "Authorization: Basic " + token + "\r\n";
+    }
+    return request + "\r\n";
+}
+
+std::string status_problem(const HttpReplyHeader& header, const HttpUrl& url) {
+    std::string problem = "the server answered " + std::to_string(header.status);
+    if (!header.reason.empty())
+        problem += " " + printable_server_text(header.reason, secrets_of(url));
+    if (header.status == 401) {
         problem += url.has_credentials
                        ? " (the user name or password in the address is wrong)"
                        : " (the address needs a user name and password before the host)";
-    } else if (status >= 300 && status < 400) {
+    } else if (header.status >= 300 && header.status < 400) {
         problem += " (redirects are not followed)";
     }
     return problem;
 }
 
-std::string transport_problem(httplib::Error error, const HttpUrl& url,
-                              std::chrono::milliseconds timeout) {
-    const std::string where = url.host_field;
-    switch (error) {
-    case httplib::Error::Connection:
-        return "cannot connect to " + where;
-    case httplib::Error::ConnectionTimeout:
-        return "no connection to " + where + " within " + std::to_string(timeout.count()) + " ms";
-    case httplib::Error::Write:
-        return "the request to " + where + " could not be sent";
-    case httplib::Error::Read:
-        return "the connection to " + where + " broke before the answer was complete";
-    default:
-        return "the exchange with " + where + " failed (" + httplib::to_string(error) + ")";
-    }
+[[noreturn]] void too_big(std::size_t max_bytes) {
+    throw HostError("the page is larger than " + byte_size_text(max_bytes));
 }
 
-// The Content-Length of an answer, or -1 when it has none or it cannot be read.
-long long declared_length(const httplib::Response& response) {
-    if (!response.has_header("Content-Length"))
-        return -1;
-    const std::string text = response.get_header_value("Content-Length");
-    long long length = -1;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
-    return error == std::errc() && end == text.data() + text.size() ? length : -1;
+// Reads until the header's blank line; the header, with what came after it left in buffer.
+HttpReplyHeader read_header(PageConnection& connection, std::string& buffer) {
+    for (;;) {
+        if (const std::optional<std::size_t> end = reply_header_end(buffer)) {
+            if (*end > kReplyHeaderMaxBytes)
+                break;
+            HttpReplyHeader header =
+                parse_reply_header(std::string_view(buffer).substr(0, *end), connection.secrets());
+            buffer.erase(0, *end);
+            return header;
+        }
+        if (buffer.size() > kReplyHeaderMaxBytes)
+            break;
+        const std::size_t before = buffer.size();
+        if (!connection.receive_into(buffer)) {
+            if (before == 0)
+                connection.broke();
+            // A first line that is not HTTP is the better reason, when there is one.
+            parse_reply_header(std::string_view(buffer).substr(0, buffer.find('\n')),
+                               connection.secrets());
+            throw HostError("the answer's header does not end: the connection closed before the "
+                            "blank line after it");
+        }
+    }
+    throw HostError("the answer's header is larger than " + byte_size_text(kReplyHeaderMaxBytes));
+}
+
+// The body after a header that declared its length.
+std::string read_sized_body(PageConnection& connection, std::string& buffer, std::size_t length,
+                            std::size_t max_bytes) {
+    if (length > max_bytes)
+        too_big(max_bytes);
+    while (buffer.size() < length) {
+        if (!connection.receive_into(buffer))
+            connection.broke();
+    }
+    buffer.resize(length);
+    return buffer;
+}
+
+// The body up to the end of the stream.
+std::string read_body_to_end(PageConnection& connection, std::string& buffer,
+                             std::size_t max_bytes) {
+    while (buffer.size() <= max_bytes) {
+        if (!connection.receive_into(buffer))
+            return buffer;
+    }
+    too_big(max_bytes);
+}
+
+// The body sent in chunks: "SIZE[;ext]\r\n" and SIZE bytes and "\r\n", until a chunk of size 0.
+std::string read_chunked_body(PageConnection& connection, std::string& buffer,
+                              std::size_t max_bytes) {
+    std::string body;
+    std::size_t at = 0;
+    const auto need = [&](std::size_t bytes) {
+        while (buffer.size() < at + bytes) {
+            if (!connection.receive_into(buffer))
+                connection.broke();
+        }
+    };
+    for (;;) {
+        std::size_t line_end = buffer.find('\n', at);
+        while (line_end == std::string::npos) {
+            if (buffer.size() - at > 1024)
+                throw HostError("the answer has a bad chunk size line");
+            if (!connection.receive_into(buffer))
+                connection.broke();
+            line_end = buffer.find('\n', at);
+        }
+        std::string line = buffer.substr(at, line_end - at);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::size_t size = 0;
+        std::size_t digits = 0;
+        for (; digits < line.size() && std::isxdigit(static_cast<unsigned char>(line[digits]));
+             ++digits) {
+            if (size > max_bytes)
+                too_big(max_bytes);
+            const char c = line[digits];
+            size = size * 16 + static_cast<std::size_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+        }
+        if (digits == 0)
+            throw HostError("the answer has a bad chunk size: \"" +
+                            printable_server_text(line, connection.secrets()) + "\"");
+        at = line_end + 1;
+        if (size == 0)
+            return body;
+        if (body.size() + size > max_bytes)
+            too_big(max_bytes);
+        need(size + 2);
+        body.append(buffer, at, size);
+        at += size;
+        if (buffer.compare(at, 2, "\r\n") == 0)
+            at += 2;
+        else if (buffer[at] == '\n')
+            at += 1;
+        else
+            throw HostError("the answer has a chunk that does not end its line");
+        // What was taken goes, so that the buffer stays small.
+        buffer.erase(0, at);
+        at = 0;
+    }
 }
 
 } // namespace
 
 std::string fetch_http_page(const HttpUrl& url, std::chrono::milliseconds timeout,
                             std::size_t max_bytes) {
-    httplib::Client client(url.host, url.port);
-    // The watchdog below ends a late exchange; the library's own waits are a little longer, so
-    // that a stall is reported as the time-out it is rather than as a broken connection.
-    client.set_connection_timeout(timeout);
-    client.set_read_timeout(timeout + kWaitMargin);
-    client.set_write_timeout(timeout + kWaitMargin);
-    client.set_keep_alive(false);
-    client.set_follow_location(false);
-    // The target is already escaped the way a browser sends it; the library's own escaping
-    // would change the meaning of characters such as "+" and ",".
-    client.set_url_encode(false);
-    if (url.has_credentials)
-        client.set_basic_auth(url.user, url.password);
-    const httplib::Headers headers{{"Host", url.host_field}, {"Accept", "text/html"}};
-
-    int status = 0;
-    std::string reason;
-    bool too_big = false;
-    std::string body;
-    const auto on_response = [&](const httplib::Response& response) {
-        status = response.status;
-        reason = response.reason;
-        if (status != 200)
-            return false;
-        const long long length = declared_length(response);
-        too_big = length >= 0 && static_cast<unsigned long long>(length) > max_bytes;
-        return !too_big;
-    };
-    const auto on_content = [&](const char* data, std::size_t size) {
-        too_big = body.size() + size > max_bytes;
-        if (!too_big)
-            body.append(data, size);
-        return !too_big;
-    };
-
-    // The library's time-outs bound each wait, not the whole exchange, so a server that trickled
-    // its answer could hold the container for as long as it liked. The watchdog ends the
-    // exchange at the deadline by shutting the socket down through a descriptor of its own: it
-    // never calls into the library from its thread, and it cannot hit a descriptor number that
-    // the library has closed and the process has handed out again.
-    ConnectionHold hold;
-    client.set_socket_options([&hold](socket_t socket) { hold.take(socket); });
-    const auto start = std::chrono::steady_clock::now();
-    Watchdog watchdog(timeout, [&hold] { hold.shut_down(); });
-    const httplib::Result result = client.Get(url.target, headers, on_response, on_content);
-    watchdog.dismiss();
-    const bool late = watchdog.expired() || std::chrono::steady_clock::now() - start >= timeout;
-
-    if (status != 0 && status != 200)
-        throw HostError(status_problem(status, reason, url));
-    if (too_big)
-        throw HostError("the page is larger than " + byte_size_text(max_bytes));
-    if (!result && late) {
-        throw HostError("no complete answer from " + url.host_field + " within " +
-                        std::to_string(timeout.count()) + " ms");
-    }
-    if (!result)
-        throw HostError(transport_problem(result.error(), url, timeout));
-    return body;
+    PageConnection connection(url, timeout);
+    connection.connect();
+    connection.send_all(request_for(url));
+    std::string buffer;
+    HttpReplyHeader header = read_header(connection, buffer);
+    // Interim answers ("100 Continue") come before the real one.
+    while (header.status >= 100 && header.status < 200)
+        header = read_header(connection, buffer);
+    if (header.status != 200)
+        throw HostError(status_problem(header, url));
+    if (chunked_transfer(header))
+        return read_chunked_body(connection, buffer, max_bytes);
+    if (const std::optional<std::size_t> length = declared_content_length(header, secrets_of(url)))
+        return read_sized_body(connection, buffer, *length, max_bytes);
+    return read_body_to_end(connection, buffer, max_bytes);
 }

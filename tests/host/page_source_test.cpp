@@ -85,6 +85,22 @@ TEST(PageSource, SendsOneGetWithTheAddresssCredentialsAndHost) {
     EXPECT_EQ(peer.connections(), 1u);
 }
 
+TEST(PageSource, ReadsTheBodyEveryWayAServerMaySendIt) {
+    const std::pair<const char*, std::string> replies[] = {
+        {"declared length", "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\npage"},
+        {"to the end", "HTTP/1.0 200 OK\r\n\r\npage"},
+        {"in chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: "
+                      "chunked\r\n\r\n2;x=1\r\npa\r\n2\r\nge\r\n0\r\n\r\n"},
+        {"bare line ends", "HTTP/1.1 200 OK\ncontent-length: 4\n\npage"},
+        {"after an interim answer",
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\npage"},
+    };
+    for (const auto& [what, reply] : replies) {
+        ScriptedPeer peer(PeerScript::Reply(reply));
+        EXPECT_EQ(load_page(local(peer.port())).html, "page") << what;
+    }
+}
+
 struct BadAnswer {
     const char* what;
     PeerScript script;
@@ -136,7 +152,35 @@ INSTANTIATE_TEST_SUITE_P(
         BadAnswer{"closed at once", PeerScript::CloseAtOnce(), "broke before the answer"},
         BadAnswer{"never answers", PeerScript::Silent(), "no complete answer from 127.0.0.1:"},
         // Each line comes well within the time-out, so only a bound on the whole exchange ends it.
-        BadAnswer{"trickles its header", drip(), "within 300 ms"}),
+        BadAnswer{"trickles its header", drip(), "within 300 ms"},
+        // The header is bounded by its size, not by the time-out the server would have used.
+        BadAnswer{"endless header line",
+                  PeerScript{"\r\n\r\n",
+                             {{"HTTP/1.1 200 OK\r\nX-Long: " + std::string(70 * 1024, 'x')}},
+                             PeerScript::After::Silent},
+                  "the answer's header is larger than 64 KiB"},
+        BadAnswer{"header without its end", PeerScript::Reply("HTTP/1.1 200 OK\r\nX-A: 1\r\n"),
+                  "the answer's header does not end"},
+        BadAnswer{"not HTTP", PeerScript::Reply("SSH-2.0-OpenSSH_9\r\n\r\n"),
+                  "the answer is not HTTP: its first line is \"SSH-2.0-OpenSSH_9\""},
+        BadAnswer{"not HTTP and no header end", PeerScript::Reply("<html>hello"),
+                  "the answer is not HTTP: its first line is \"<html>hello\""},
+        BadAnswer{"a field without a colon",
+                  PeerScript::Reply("HTTP/1.1 200 OK\r\nnonsense\r\n\r\n"),
+                  "the answer's header has a line that is not a field: \"nonsense\""},
+        BadAnswer{"bad Content-Length",
+                  PeerScript::Reply("HTTP/1.1 200 OK\r\nContent-Length: 12abc\r\n\r\n"),
+                  "the answer has a bad Content-Length: \"12abc\""},
+        BadAnswer{"two Content-Lengths",
+                  PeerScript::Reply(
+                      "HTTP/1.1 200 OK\r\nContent-Length: 4\r\nContent-Length: 5\r\n\r\npage"),
+                  "the answer has a bad Content-Length: \"5\""},
+        BadAnswer{"shorter than declared",
+                  PeerScript::Reply("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\npage"),
+                  "broke before the answer was complete"},
+        BadAnswer{"bad chunk size",
+                  PeerScript::Reply("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n"),
+                  "the answer has a bad chunk size: \"zz\""}),
     [](const auto& info) {
         std::string name;
         for (const char c : std::string(info.param.what))
