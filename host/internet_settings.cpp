@@ -48,19 +48,15 @@ std::optional<std::string> read_text(HKEY key, const char* name) {
     return std::string(reinterpret_cast<const char*>(data.data()));
 }
 
-void write_enable(HKEY key, DWORD enable) {
-    const LSTATUS status = RegSetValueExA(key, "ProxyEnable", 0, REG_DWORD,
-                                          reinterpret_cast<const BYTE*>(&enable), sizeof enable);
-    if (status != ERROR_SUCCESS)
-        fail("write", status);
+LSTATUS write_enable(HKEY key, DWORD enable) {
+    return RegSetValueExA(key, "ProxyEnable", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&enable),
+                          sizeof enable);
 }
 
-void create_settings_key(OpenKey& key) {
-    const LSTATUS status = RegCreateKeyExA(HKEY_CURRENT_USER, kInternetSettingsKey, 0, nullptr,
-                                           REG_OPTION_NON_VOLATILE, KEY_WRITE | KEY_QUERY_VALUE,
-                                           nullptr, key.out(), nullptr);
-    if (status != ERROR_SUCCESS)
-        fail("write", status);
+LSTATUS create_settings_key(OpenKey& key) {
+    return RegCreateKeyExA(HKEY_CURRENT_USER, kInternetSettingsKey, 0, nullptr,
+                           REG_OPTION_NON_VOLATILE, KEY_WRITE | KEY_QUERY_VALUE, nullptr, key.out(),
+                           nullptr);
 }
 
 } // namespace
@@ -92,19 +88,28 @@ ProxySetting InternetSettings::read_proxy() {
 }
 
 void InternetSettings::set_proxy(std::string_view server) {
-    OpenKey key;
-    create_settings_key(key);
-    const std::string text(server);
-    const LSTATUS status = RegSetValueExA(key.get(), "ProxyServer", 0, REG_SZ,
-                                          reinterpret_cast<const BYTE*>(text.c_str()),
-                                          static_cast<DWORD>(text.size() + 1));
+    // Both values in one change of the file: no reader finds the new server with the old switch,
+    // and a failure leaves both as they were.
+    const LSTATUS status = RegistryChangeTogether([server] {
+        OpenKey key;
+        LSTATUS result = create_settings_key(key);
+        if (result != ERROR_SUCCESS)
+            return result;
+        const std::string text(server);
+        result = RegSetValueExA(key.get(), "ProxyServer", 0, REG_SZ,
+                                reinterpret_cast<const BYTE*>(text.c_str()),
+                                static_cast<DWORD>(text.size() + 1));
+        return result != ERROR_SUCCESS ? result : write_enable(key.get(), 1);
+    });
     if (status != ERROR_SUCCESS)
         fail("write", status);
-    write_enable(key.get(), 1);
 }
 
 void InternetSettings::switch_proxy_off() {
     OpenKey key;
-    create_settings_key(key);
-    write_enable(key.get(), 0);
+    LSTATUS status = create_settings_key(key);
+    if (status == ERROR_SUCCESS)
+        status = write_enable(key.get(), 0);
+    if (status != ERROR_SUCCESS)
+        fail("write", status);
 }

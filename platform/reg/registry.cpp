@@ -316,3 +316,7 @@ const char* RegistryLoadError() {
     text = RegistryStore::Instance().LoadError();
     return text.c_str();
 }
+
+LSTATUS RegistryChangeTogether(const std::function<LSTATUS()>& changes) {
+    return RegistryStore::Instance().Batch(changes);
+}

@@ -4,6 +4,8 @@
 
 #include "platform/sys/types.h"
 
+#include <functional>
+
 struct RegistryKey;
 using HKEY = RegistryKey*;
 using REGSAM = DWORD;
@@ -106,3 +108,9 @@ const char* RegistryFilePath();
 // Why the file could not be used at the last attempt, as "FILE:LINE: what" ("FILE: what" when
 // no line is to blame); empty when it was read and parsed. Valid like RegistryFilePath's text.
 const char* RegistryLoadError();
+
+// Runs changes, which makes calls of this interface on the calling thread, as one change of the
+// file: the file stays locked against other processes from the first call to the last and is
+// written once at the end, when changes returns ERROR_SUCCESS; otherwise none of the changes
+// reaches it. The result of changes, or why the file could not be used or written.
+LSTATUS RegistryChangeTogether(const std::function<LSTATUS()>& changes);

@@ -1,6 +1,7 @@
 #include "platform/reg/registry_store.h"
 
 #include "platform/reg/registry_text.h"
+#include "platform/sys/file_write.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -88,13 +89,6 @@ static std::string ChooseFilePath() {
     return home + "/.local/share/nalvweb/registry.reg";
 }
 
-static std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Creates the folder and its missing parents; false with errno set when one cannot be made.
 static bool MakeFolders(const std::string& folder) {
     for (size_t at = 1; at <= folder.size(); ++at) {
@@ -103,19 +97,6 @@ static bool MakeFolders(const std::string& folder) {
         const std::string part = folder.substr(0, at);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
             return false;
-    }
-    return true;
-}
-
-static bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
     }
     return true;
 }
@@ -194,7 +175,8 @@ LSTATUS RegistryStore::Refresh() {
 LSTATUS RegistryStore::Reload() {
     const std::string& path = m_strPath;
     Forget();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without a wait for a writer, should the name be a pipe: what it is is looked at first.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno != ENOENT)
             return Fail("cannot open the file", errno);
@@ -255,30 +237,37 @@ LSTATUS RegistryStore::Reload() {
     return ERROR_SUCCESS;
 }
 
-LSTATUS RegistryStore::Save(const std::string& text) {
+LSTATUS RegistryStore::Save(const std::string& target, const std::string& text) {
     if (text.size() > kMaxFileSize) {
         m_strError = m_strPath + ": the change would make the file larger than " +
                      std::to_string(kMaxFileSize >> 20) + " MiB";
         return ERROR_OUTOFMEMORY;
     }
-    std::string temporary = m_strPath + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    // A file this user may not write stays as it is, though its folder would let a new one
+    // take its name.
+    struct stat old {};
+    const bool exists = stat(target.c_str(), &old) == 0;
+    if (exists && access(target.c_str(), W_OK) != 0)
+        return Fail("cannot write the file", errno);
+    std::string temporary;
+    const int fd = CreateBeside(target, 0600, &temporary);
     if (fd < 0)
         return Fail("cannot create a temporary file beside it", errno);
-    if (!WriteAll(fd, text) || fsync(fd) != 0) {
+    if ((exists && fchmod(fd, old.st_mode & 07777) != 0) ||
+        !WriteAll(fd, text.data(), text.size()) || fsync(fd) != 0) {
         const int error = errno;
         close(fd);
         unlink(temporary.c_str());
         return Fail("cannot write a temporary file beside it", error);
     }
-    if (rename(temporary.c_str(), m_strPath.c_str()) != 0) {
+    if (rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
         close(fd);
         unlink(temporary.c_str());
         return Fail("cannot replace the file", error);
     }
     // The rename itself lives in the folder; without this it could be lost in a crash.
-    const int folder = open(FolderOf(m_strPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         fsync(folder);
         close(folder);
@@ -295,7 +284,14 @@ LSTATUS RegistryStore::Save(const std::string& text) {
     return ERROR_SUCCESS;
 }
 
+bool RegistryStore::InBatchHere() const {
+    return m_batchOwner.load() == std::this_thread::get_id();
+}
+
 LSTATUS RegistryStore::Read(const std::function<LSTATUS(const RegistryTree&)>& read) {
+    // A batch of this thread holds the lock and the content it read when it began.
+    if (InBatchHere())
+        return read(m_tree);
     std::lock_guard<std::mutex> guard(m_mutex);
     try {
         const LSTATUS status = Refresh();
@@ -309,23 +305,60 @@ LSTATUS RegistryStore::Read(const std::function<LSTATUS(const RegistryTree&)>& r
 }
 
 LSTATUS RegistryStore::Modify(const std::function<LSTATUS(RegistryTree&, bool*)>& change) {
+    if (InBatchHere()) {
+        bool changed = false;
+        const LSTATUS status = change(m_tree, &changed);
+        m_batchChanged = m_batchChanged || changed;
+        return status;
+    }
+    return Locked([&]() {
+        bool changed = false;
+        const LSTATUS status = change(m_tree, &changed);
+        return std::make_pair(status, changed);
+    });
+}
+
+LSTATUS RegistryStore::Batch(const std::function<LSTATUS()>& changes) {
+    if (InBatchHere())
+        return changes();
+    return Locked([&]() {
+        m_batchChanged = false;
+        m_batchOwner.store(std::this_thread::get_id());
+        struct Leave {
+            std::atomic<std::thread::id>& owner;
+            ~Leave() { owner.store(std::thread::id()); }
+        } leave{m_batchOwner};
+        const LSTATUS status = changes();
+        return std::make_pair(status, m_batchChanged);
+    });
+}
+
+LSTATUS RegistryStore::Locked(const std::function<std::pair<LSTATUS, bool>()>& change) {
     std::lock_guard<std::mutex> guard(m_mutex);
     try {
         if (!SelectPath())
             return ERROR_REGISTRY_IO_FAILED;
-        if (!MakeFolders(FolderOf(m_strPath)))
+        // A link leads to the file that is replaced; the lock lies beside that file, so that
+        // every process that reaches it by any name takes the same lock.
+        std::string target;
+        if (!ResolveLinks(m_strPath, &target))
+            return Fail("cannot follow the link", errno);
+        if (!MakeFolders(FolderOf(target)))
             return Fail("cannot make its folder", errno);
-        FileLock lock(m_strPath + ".lock");
+        FileLock lock(target + ".lock");
         if (!lock.Held())
             return Fail("cannot lock the file", errno);
+        // Every writer holds the lock while its temporary file exists: one found now is left
+        // by a writer that was killed.
+        RemoveLeftBeside(target);
         LSTATUS status = Refresh();
         if (status != ERROR_SUCCESS)
             return status;
-        bool changed = false;
-        status = change(m_tree, &changed);
-        if (status != ERROR_SUCCESS || !changed)
-            return status;
-        status = Save(RegistryTextFormat(m_tree));
+        const auto [result, changed] = change();
+        if (!changed)
+            return result;
+        // A failed change may have done part of its work; the file is the truth then.
+        status = result == ERROR_SUCCESS ? Save(target, RegistryTextFormat(m_tree)) : result;
         if (status != ERROR_SUCCESS)
             Forget(); // the file still holds the old content, which the next call reads again
         return status;

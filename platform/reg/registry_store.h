@@ -6,11 +6,14 @@
 #include "platform/reg/registry.h"
 #include "platform/reg/registry_tree.h"
 
+#include <atomic>
 #include <ctime>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <sys/types.h>
+#include <thread>
+#include <utility>
 
 class RegistryStore {
 public:
@@ -30,6 +33,11 @@ public:
     // a failure to do so is the result. Errors as for Read.
     LSTATUS Modify(const std::function<LSTATUS(RegistryTree&, bool* changed)>& change);
 
+    // The result of changes, which calls Read and Modify on this thread: all of them under one
+    // hold of the file lock, and the file replaced once at the end when they changed it and
+    // changes succeeded. When changes fails, nothing of it reaches the file.
+    LSTATUS Batch(const std::function<LSTATUS()>& changes);
+
     // The file that the next call uses; empty when there is no place for one.
     std::string FilePath() const;
 
@@ -45,7 +53,12 @@ private:
     // Takes the file that the settings now choose; false when they choose none.
     bool SelectPath();
     LSTATUS Reload();
-    LSTATUS Save(const std::string& text);
+    // Replaces target, the file that the path leads to, with text.
+    LSTATUS Save(const std::string& target, const std::string& text);
+    // Runs change on the current content while this process holds the file lock, and saves
+    // the content when change answers that it changed it and succeeded.
+    LSTATUS Locked(const std::function<std::pair<LSTATUS, bool>()>& change);
+    bool InBatchHere() const;
     // Records a failure of the file with errno's reason and returns its result code.
     LSTATUS Fail(const std::string& what, int error);
     // Drops what is known of the file, so that the next call reads it again.
@@ -64,4 +77,7 @@ private:
     int m_fdFile = -1;
     off_t m_nSize = 0;
     timespec m_mtime{};
+    // The thread running a batch, which holds m_mutex meanwhile; and whether it changed the tree.
+    std::atomic<std::thread::id> m_batchOwner{};
+    bool m_batchChanged = false;
 };

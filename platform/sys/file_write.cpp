@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,22 +34,6 @@ bool WriteInPlace(const std::string& path, const void* data, size_t size) {
     return ok;
 }
 
-// A name in folder that no file has, opened exclusively; -1 with errno set.
-int CreateBeside(const std::string& target, mode_t mode, std::string* temporary) {
-    static std::atomic<unsigned> counter{0};
-    const std::string folder = FolderOf(target);
-    const std::string name = target.substr(target.rfind('/') + 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        *temporary = folder + "/." + name + ".tmp-" + std::to_string(getpid()) + "-" +
-                     std::to_string(counter.fetch_add(1));
-        const int fd = open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
 bool ReplaceRegular(const std::string& target, const struct stat* old, const void* data,
                     size_t size) {
     if (old != nullptr && access(target.c_str(), W_OK) != 0)
@@ -75,7 +60,37 @@ bool ReplaceRegular(const std::string& target, const struct stat* old, const voi
     return ok;
 }
 
+std::string TemporaryPrefix(const std::string& target) {
+    return "." + target.substr(target.rfind('/') + 1) + ".tmp-";
+}
+
 } // namespace
+
+int CreateBeside(const std::string& target, mode_t mode, std::string* temporary) {
+    static std::atomic<unsigned> counter{0};
+    const std::string start = FolderOf(target) + "/" + TemporaryPrefix(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *temporary = start + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1));
+        const int fd = open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+void RemoveLeftBeside(const std::string& target) {
+    const std::string folder = FolderOf(target);
+    const std::string prefix = TemporaryPrefix(target);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent* entry = readdir(dir)) {
+        if (StartsWith(entry->d_name, prefix.c_str()))
+            unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
+}
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');

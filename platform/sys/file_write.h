@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <sys/types.h>
 
 // Follows the symbolic links at the end of path to the name they finally lead to (a file that
 // may not exist yet), stopping at a name under /proc, which stands for an open file. False with
@@ -16,6 +17,14 @@ std::string FolderOf(const std::string& path);
 
 // Writes all of data to fd, going on after interruptions. False with errno set.
 bool WriteAll(int fd, const void* data, size_t size);
+
+// Creates a new file in target's folder, named after target (".NAME.tmp-…") and opened
+// exclusively for writing with mode (before the umask); its descriptor, or -1 with errno set.
+int CreateBeside(const std::string& target, mode_t mode, std::string* temporary);
+
+// Removes the files that CreateBeside made for target and nobody renamed: those of writers that
+// were killed. Only for writers that all hold one lock while their files exist.
+void RemoveLeftBeside(const std::string& target);
 
 // Makes data the content of the file at path. A regular file (or a new one) is written as a new
 // file in the same folder that then takes the file's name, keeping the old file's permissions:

@@ -1,8 +1,11 @@
 #include "registry_fixture.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -195,6 +198,98 @@ TEST_F(RegistryTest, AFailedWriteKeepsTheOldFileAndContent) {
         EXPECT_TRUE(name == "registry.reg" || name == "registry.reg.lock")
             << "left behind: " << name;
     }
+}
+
+bool IsLink(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+TEST_F(RegistryTest, AFifoInPlaceOfTheFileIsRefusedAtOnce) {
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key),
+              ERROR_REGISTRY_IO_FAILED);
+    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\X", 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_REGISTRY_IO_FAILED);
+    EXPECT_EQ(std::string(RegistryLoadError()), file + ": not a regular file");
+}
+
+TEST_F(RegistryTest, ALinkIsFollowedAndItsTargetReplaced) {
+    const std::string real = folder + "/real.reg";
+    std::ofstream(real) << "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\X]\n\"old\"=\"1\"\n";
+    ASSERT_EQ(symlink("real.reg", file.c_str()), 0);
+    HKEY key = Create(HKEY_CURRENT_USER, "Software\\X");
+    EXPECT_EQ(GetText(key, "old"), "1");
+    ASSERT_EQ(SetText(key, "new", "2"), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_TRUE(IsLink(file));
+    const std::string text = Slurp(real);
+    EXPECT_NE(text.find("\"old\"=\"1\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"new\"=\"2\""), std::string::npos) << text;
+}
+
+TEST_F(RegistryTest, AFileTheUserMayNotWriteIsDeniedAndKept) {
+    const std::string kept = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\X]\n";
+    WriteFileText(kept);
+    chmod(file.c_str(), 0444);
+    chmod(folder.c_str(), 0777);
+    // The superuser may write any file: the check runs as nobody then.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(100);
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\X", 0, KEY_ALL_ACCESS, &key) !=
+            ERROR_SUCCESS)
+            _exit(101);
+        _exit(SetDword(key, "v", 1) == ERROR_ACCESS_DENIED ? 0 : 102);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadFileText(), kept);
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
+TEST_F(RegistryTest, TheNextWriterRemovesWhatKilledWritersLeft) {
+    const std::string left = folder + "/.registry.reg.tmp-99999-0";
+    const std::string other = folder + "/registry.reg.backup";
+    std::ofstream(left) << "half a file";
+    std::ofstream(other) << "not ours";
+    HKEY key = Create(HKEY_CURRENT_USER, "Software\\X");
+    RegCloseKey(key);
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_TRUE(std::filesystem::exists(other));
+}
+
+TEST_F(RegistryTest, ChangesMadeTogetherReachTheFileInOneSaveOrNotAtAll) {
+    HKEY key = Create(HKEY_CURRENT_USER, "Software\\X");
+    const std::string before = ReadFileText();
+    std::string midway;
+    EXPECT_EQ(RegistryChangeTogether([&] {
+                  EXPECT_EQ(SetText(key, "a", "1"), ERROR_SUCCESS);
+                  EXPECT_EQ(GetText(key, "a"), "1"); // seen inside at once
+                  midway = ReadFileText();
+                  return SetText(key, "b", "2");
+              }),
+              ERROR_SUCCESS);
+    EXPECT_EQ(midway, before);
+    EXPECT_NE(ReadFileText().find("\"b\"=\"2\""), std::string::npos);
+
+    const std::string saved = ReadFileText();
+    EXPECT_EQ(RegistryChangeTogether([&] {
+                  EXPECT_EQ(SetText(key, "c", "3"), ERROR_SUCCESS);
+                  return ERROR_INVALID_PARAMETER;
+              }),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(ReadFileText(), saved);
+    EXPECT_EQ(GetText(key, "c"), "<error 2>");
+    RegCloseKey(key);
 }
 
 } // namespace
