@@ -5,6 +5,7 @@
 #include "net/socket_io.h"
 
 #include <cassert>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,8 @@ constexpr int kWaitSeconds = 5;
 constexpr int kRequestSize = 512;
 constexpr unsigned kCredentialsSize = 100;
 constexpr unsigned kAddressTextSize = 32;
+// How much of the reply one look at the socket covers; a typical reply header fits in one.
+constexpr unsigned kPeekSize = 1024;
 
 constexpr char kLengthField[] = "Content-Length:";
 constexpr int kLengthFieldSize = sizeof kLengthField - 1;
@@ -160,9 +163,9 @@ int HttpReadReply(SOCKET sockfd, char* buffer, unsigned size) {
     if (field == nullptr)
         return headerLength;
     const long long announced = ParseLength(field + kLengthFieldSize, buffer + headerLength);
-    // A negative length would wrap the size check below and yield less than the header itself.
+    // The header arrived whole, so this is an answer; a negative length announces no body.
     if (announced < 0)
-        return -2;
+        return headerLength;
     const unsigned long long total =
         static_cast<unsigned long long>(headerLength) + static_cast<unsigned long long>(announced);
     if (total > size || total > INT_MAX)
@@ -179,10 +182,24 @@ int HttpReadHeader(SOCKET sockfd, char* buffer, unsigned size) {
     unsigned count = 0;
     int state = 0;
     while (count < limit) {
-        if (RecvAll(sockfd, buffer + count, 1, 0, kWaitSeconds) != 1)
+        // Look at what has arrived without taking it, then take exactly the bytes up to the
+        // header's end: the body stays in the socket for the reader that follows, and the
+        // caller's buffer past the header is not touched. Each look is one bounded wait, so a
+        // peer that trickles bytes gets the same waits as with one receive per byte.
+        char seen[kPeekSize];
+        const unsigned want = limit - count < kPeekSize ? limit - count : kPeekSize;
+        int got;
+        do {
+            got = RecvWithTimeout(sockfd, seen, static_cast<int>(want), MSG_PEEK, kWaitSeconds);
+        } while (got < 0 && errno == EINTR);
+        if (got <= 0)
             return -2;
-        state = HeaderEndStep(state, static_cast<unsigned char>(buffer[count]));
-        ++count;
+        int take = 0;
+        while (take < got && state != 4)
+            state = HeaderEndStep(state, static_cast<unsigned char>(seen[take++]));
+        if (RecvAll(sockfd, buffer + count, take, 0, kWaitSeconds) != take)
+            return -2;
+        count += static_cast<unsigned>(take);
         if (state == 4)
             break;
     }

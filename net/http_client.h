@@ -18,9 +18,11 @@ int HttpGet(const char* path, const char* address, int port, const char* user, c
 SOCKET HttpOpenRequest(uint32_t address, int port, const char* user, const char* password,
                        const char* path, int seconds, uint32_t proxyAddress, int proxyPort);
 
-// Reply length; -2 failed read, close inside the header or negative length; -5 does not fit.
+// A negative Content-Length announces no body.
+// Reply length; -2 failed read or close inside the header; -5 does not fit.
 int HttpReadReply(SOCKET sockfd, char* buffer, unsigned size);
 
+// Looks at what has arrived and takes exactly the header's bytes, so the body stays unread.
 // Header bytes read, its closing empty line included (size if it never ends); -2 failed read.
 int HttpReadHeader(SOCKET sockfd, char* buffer, unsigned size);
 

@@ -51,6 +51,7 @@ TEST(HttpReply, ResultsForTypicalAndBrokenReplies) {
     const std::string exact = std::string(kOkLine) + "Content-Length: 3\r\n\r\n";
     const std::string shortBody = std::string(kOkLine) + "Content-Length: 10\r\n\r\n";
     const std::string signed3 = std::string(kOkLine) + "Content-Length: \t+3x\r\n\r\n";
+    const std::string minus1 = std::string(kOkLine) + "Content-Length: -1\r\n\r\n";
     const std::string noDigits = std::string(kOkLine) + "Content-Length: none\r\n\r\n";
     auto length = [](const std::string& text) { return static_cast<int>(text.size()); };
 
@@ -89,8 +90,8 @@ TEST(HttpReply, ResultsForTypicalAndBrokenReplies) {
          ""},
         {"short body is not detected", PeerScript::Reply(shortBody + "abc"), 2048,
          length(shortBody) + 10, shortBody + "abc"},
-        {"negative length", PeerScript::Reply(std::string(kOkLine) + "Content-Length: -5\r\n\r\n"),
-         2048, -2, ""},
+        {"negative length is no body", PeerScript::Reply(minus1 + "xyz"), 2048, length(minus1),
+         minus1},
         {"huge length",
          PeerScript::Reply(std::string(kOkLine) + "Content-Length: 99999999999999\r\n\r\n"), 2048,
          -2, ""},

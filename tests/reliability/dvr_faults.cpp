@@ -56,8 +56,9 @@ std::vector<DvrFault> MakeFaults() {
         {"HeaderEndedByLfLf", DvrFault::Peer::Scripted,
          PeerScript::Reply("HTTP/1.1 200 OK\nContent-Length: 2\n\nok"), kAnswered,
          milliseconds(100)},
+        // The header arrived whole: an answer without a body.
         {"NegativeLength", DvrFault::Peer::Scripted,
-         PeerScript::Reply("HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\nxyz"), -2,
+         PeerScript::Reply("HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\nxyz"), kAnswered,
          milliseconds(100)},
         {"HugeLength", DvrFault::Peer::Scripted,
          PeerScript::Reply("HTTP/1.1 200 OK\r\nContent-Length: 99999999\r\n\r\nxyz"), -2,
