@@ -10,6 +10,7 @@
 #include "platform/win/display.h"
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <string_view>
 
@@ -126,7 +127,7 @@ int run_demo(const DemoOptions& options) {
                     std::cout << "  " << line << '\n';
             }
             if (exit_code == 0)
-                std::cout << "wrote " << kPanelPicture << '\n';
+                std::cout << "wrote " << std::filesystem::absolute(kPanelPicture).string() << '\n';
         }
         return exit_code;
     } catch (const HostError& error) {

@@ -11,8 +11,10 @@
 std::string module_file_path(const std::string& module) {
     std::error_code error;
     const std::filesystem::path path = std::filesystem::canonical(module, error);
-    if (error || !std::filesystem::is_regular_file(path, error))
-        throw HostError("no module file " + module);
+    if (error)
+        throw HostError("no module file " + module + ": " + error.message());
+    if (!std::filesystem::is_regular_file(path, error))
+        throw HostError("no module file " + module + ": not a regular file");
     return path.string();
 }
 

@@ -58,6 +58,7 @@ TEST_F(Demo, ATourOfKeysTheSimulatorsLogAndThePanelsPicture) {
     // The page's address carries the demo's password; it is never printed.
     EXPECT_FALSE(contains(run.out, "@127.0.0.1"));
     EXPECT_EQ(nalvtest::PngSize(dir() / "panel.png"), std::make_pair(929, 576));
+    EXPECT_TRUE(contains(run.out, "wrote " + (dir() / "panel.png").string() + "\n")) << run.out;
     // The simulator's own start is not among what it received.
     EXPECT_FALSE(contains(run.out, "  listening on ")) << run.out;
 

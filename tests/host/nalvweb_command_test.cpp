@@ -255,8 +255,9 @@ TEST_F(NalvwebCommand, ModuleCommandsFailWithOneLine) {
         std::vector<std::string> args;
         std::string problem;
     } cases[] = {
-        {{"register", missing}, "no module file " + missing},
-        {{"typelib", missing}, "no module file " + missing},
+        {{"register", missing}, "no module file " + missing + ": No such file or directory"},
+        {{"typelib", missing}, "no module file " + missing + ": No such file or directory"},
+        {{"register", dir_.string()}, "no module file " + dir_.string() + ": not a regular file"},
         {{"register", text}, "0x800401f8 (CO_E_DLLNOTFOUND"},
         {{"unregister", PLATFORM_PATH}, "0x8007007f (ERROR_PROC_NOT_FOUND"},
         {{"typelib", PLATFORM_PATH}, "carries no type library that can be read: 0x80029c4a"},
