@@ -114,6 +114,9 @@ int run_command_line(int argc, char** argv) {
         "demo", "Run the DVR simulator on loopback and show the panel of its page.");
     demo_command->add_flag("--headless", demo.headless,
                            "draw into memory, run a fixed tour of keys and write panel.png");
+    demo_command->add_option("--zoom", demo.zoom, "whole-number zoom of the window")
+        ->check(CLI::Range(1, 8))
+        ->capture_default_str();
     demo_command->callback([&] { run = [&] { return run_demo(demo); }; });
 
     std::string address;

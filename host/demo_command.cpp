@@ -94,7 +94,8 @@ private:
 
 int run_demo(const DemoOptions& options) {
     try {
-        const DisplayOptions display{options.headless ? DISPLAY_HEADLESS : DISPLAY_AUTO, 1};
+        const DisplayOptions display{options.headless ? DISPLAY_HEADLESS : DISPLAY_AUTO,
+                                     options.zoom};
         const bool headless = DisplayOpen(&display) == DISPLAY_HEADLESS;
 
         // With a window the simulator's log is shown as keys arrive; headless it is printed

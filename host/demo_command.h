@@ -3,6 +3,7 @@
 
 struct DemoOptions {
     bool headless = false;
+    int zoom = 1; // of the window; the headless display has none
 };
 
 // The process's exit code.

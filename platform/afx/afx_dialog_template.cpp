@@ -5,6 +5,7 @@
 #include "platform/win/window.h"
 
 #include <cstdio>
+#include <string>
 #include <strings.h>
 
 namespace {
@@ -82,8 +83,14 @@ int AfxCreateDialogControls(HWND hWndParent, const DialogTemplate* pTemplate, SI
     for (size_t i = 0; i < pTemplate->itemCount; ++i) {
         const DialogItemTemplate& item = pTemplate->items[i];
         const RECT r = AfxMapDialogRect(baseUnits, item.x, item.y, item.cx, item.cy);
+        // An icon control names its icon resource by number in its text.
+        std::string text = item.text != nullptr ? item.text : "";
+        if (item.iconId != 0) {
+            text = "#";
+            text += std::to_string(item.iconId);
+        }
         const HWND control = CreateWindowExA(
-            item.exStyle, item.className, item.text, item.style | WS_CHILD, r.left, r.top,
+            item.exStyle, item.className, text.c_str(), item.style | WS_CHILD, r.left, r.top,
             r.right - r.left, r.bottom - r.top, hWndParent,
             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), hInstance, nullptr);
         if (control == nullptr)

@@ -3,6 +3,7 @@
 #include "platform/win/frame_composer.h"
 #include "platform/win/raw_input.h"
 #include "platform/win/sdl_key_map.h"
+#include "platform/win/sdl_window_hints.h"
 #include "platform/win/thread_queue.h"
 
 #include <algorithm>
@@ -81,6 +82,21 @@ bool SdlDisplay::AnyVisible() const {
                        [](const Shown& shown) { return shown.visible; });
 }
 
+void SdlDisplay::FitZoom(int width, int height) {
+    SDL_Rect usable{};
+    if (m_zoom <= 1 || SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        return;
+    int zoom = m_zoom;
+    while (zoom > 1 && (width * zoom > usable.w || height * zoom > usable.h))
+        --zoom;
+    if (zoom == m_zoom)
+        return;
+    std::fprintf(stderr,
+                 "zoom %d would make the window %dx%d, larger than the screen (%dx%d): zoom %d\n",
+                 m_zoom, width * m_zoom, height * m_zoom, usable.w, usable.h, zoom);
+    m_zoom = zoom;
+}
+
 SDL_Point SdlDisplay::PlaceOf(const WindowRecord* top) {
     // An owned window (a dialog, a message box) keeps its place relative to its owner's window,
     // wherever the desktop put that; any other is placed by the desktop.
@@ -118,14 +134,19 @@ void SdlDisplay::SyncWindows(WindowSystem& ws) {
                                   [top](const Shown& shown) { return shown.hwnd == top->handle; });
         const RECT whole{0, 0, top->Width(), top->Height()};
         if (found == m_windows.end()) {
+            if (m_windows.empty())
+                FitZoom(top->Width(), top->Height());
             const SDL_Point at = PlaceOf(top);
             SDL_Window* window =
                 SDL_CreateWindow(top->text.c_str(), at.x, at.y, std::max(top->Width(), 1) * m_zoom,
-                                 std::max(top->Height(), 1) * m_zoom, SDL_WINDOW_SHOWN);
+                                 std::max(top->Height(), 1) * m_zoom, SDL_WINDOW_HIDDEN);
             if (window == nullptr) {
                 std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
                 continue;
             }
+            // The window manager reads what the window offers when the window is mapped.
+            OfferNoMaximise(window);
+            SDL_ShowWindow(window);
             m_windows.push_back(
                 Shown{top->handle, window, top->Width(), top->Height(), top->text, true});
             top->frame->unshown.Add(whole);

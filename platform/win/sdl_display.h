@@ -36,6 +36,9 @@ private:
 
     SdlDisplay(int zoom, Uint32 wakeEvent) : m_zoom(zoom), m_wakeEvent(wakeEvent) {}
 
+    // Lowers the zoom, before the first window is made, to the largest at which a window of
+    // this size fits the screen, saying so.
+    void FitZoom(int width, int height);
     SDL_Point PlaceOf(const WindowRecord* top);
     void SyncWindows(WindowSystem& ws);
     void ShowChanges(WindowRecord* top, Shown& shown);

@@ -122,8 +122,8 @@ TEST_F(StartUp, ADeadDisplayRunsHeadlessAndSaysSoOnce) {
     const DeadDisplayEnvironment dead;
     const std::string said = "no display (cannot open " + dead.display() + "): running headless\n";
 
-    // The demo takes its headless tour and writes its picture.
-    const e2e::Outcome demo = nalvweb({"demo"}, dir());
+    // The demo takes its headless tour and writes its picture; the zoom has nothing to enlarge.
+    const e2e::Outcome demo = nalvweb({"demo", "--zoom", "2"}, dir());
     ASSERT_EQ(demo.exit_code, 0) << demo.err;
     EXPECT_EQ(demo.err, said);
     EXPECT_EQ(nalvtest::PngSize(dir() / "panel.png"), std::make_pair(929, 576));

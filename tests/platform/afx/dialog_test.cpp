@@ -81,6 +81,27 @@ TEST_F(DialogTest, TemplateBuildsTheDialogInPixelsOfItsBaseUnits) {
     dialog.DestroyWindow();
 }
 
+TEST_F(DialogTest, TheIconControlShowsItsIconAtItsOwnSize) {
+    CTestDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_ABOUT, &m_frame));
+    dialog.ShowWindow(SW_SHOW);
+    Pump();
+    const HWND icon = ::GetDlgItem(dialog.m_hWnd, IDC_ICON);
+    ASSERT_NE(icon, nullptr);
+    // (10, 10) in dialog units is (15, 16); the control takes the icon's 32 x 32.
+    EXPECT_EQ(ClientRectOf(icon, dialog.m_hWnd), CRect(15, 16, 47, 48));
+    // The icon's left half is red; its right half is clear and shows the dialog's face.
+    const DWORD face = GetSysColor(COLOR_BTNFACE);
+    const DWORD faceRgb = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
+    for (const POINT at : {POINT{0, 0}, POINT{15, 31}}) {
+        EXPECT_EQ(Pixel(icon, at.x, at.y), 0xFF0000u) << at.x << "," << at.y;
+    }
+    for (const POINT at : {POINT{16, 0}, POINT{31, 31}}) {
+        EXPECT_EQ(Pixel(icon, at.x, at.y), faceRgb) << at.x << "," << at.y;
+    }
+    dialog.DestroyWindow();
+}
+
 TEST_F(DialogTest, OkClickAndCloseReachOnOkAndOnCancel) {
     CTestDialog dialog;
     ASSERT_TRUE(dialog.Create(IDD_ABOUT, &m_frame));

@@ -11,4 +11,6 @@
 #define IDC_STATIC (-1)
 #define IDC_TEXT 200
 #define IDC_UNKNOWN 201
+#define IDC_ICON 202
+#define IDI_TEST 300
 #define IDS_APP_TITLE 0xE000

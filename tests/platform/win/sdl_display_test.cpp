@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "tests/support/xvfb_server.h"
+#include "x11_window_hints.h"
 
 using namespace wintest;
 
@@ -32,6 +33,14 @@ SDL_Window* FindSdlWindow(const char* title) {
             return w;
     }
     return nullptr;
+}
+
+// The size of the SDL window with the title; (-1, -1) when there is none.
+SDL_Point SizeOfSdlWindow(const char* title) {
+    SDL_Point size{-1, -1};
+    if (SDL_Window* window = FindSdlWindow(title))
+        SDL_GetWindowSize(window, &size.x, &size.y);
+    return size;
 }
 
 void PushButton(SDL_Window* window, Uint32 type, int x, int y) {
@@ -118,6 +127,32 @@ TEST_F(SdlDisplayTest, ShowsTheFrameMagnifiedAndFeedsAClickToTheChildUnderIt) {
     }
     EXPECT_EQ(downs, 1);
     EXPECT_EQ(ups, 1);
+}
+
+TEST_F(SdlDisplayTest, AZoomThatWouldOutgrowTheScreenIsLoweredToTheLargestThatFits) {
+    DisplayClose();
+    const DisplayOptions huge{DISPLAY_SDL, 8};
+    ASSERT_EQ(DisplayOpen(&huge), DISPLAY_SDL);
+    testing::internal::CaptureStderr();
+    MakeShown("big"); // 200 x 100: zoom 4 fills the 800 x 600 screen's width
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "zoom 8 would make the window 1600x800, larger than the screen (800x600): zoom 4\n");
+    const SDL_Point size = SizeOfSdlWindow("big");
+    EXPECT_EQ(size.x, 800);
+    EXPECT_EQ(size.y, 400);
+}
+
+TEST_F(SdlDisplayTest, AWindowOffersNeitherMaximiseNorResize) {
+    MakeShown("fixed");
+    SDL_Window* window = FindSdlWindow("fixed");
+    ASSERT_NE(window, nullptr);
+    unsigned long flags = 0, functions = 0;
+    ASSERT_TRUE(ReadMotifFunctions(window, &flags, &functions)) << "no window manager hints";
+    constexpr unsigned long kFunctions = 1, kResize = 2, kMove = 4, kMaximize = 16, kClose = 32;
+    EXPECT_EQ(flags & kFunctions, kFunctions);
+    EXPECT_EQ(functions & (kMaximize | kResize), 0u);
+    EXPECT_EQ(functions & (kMove | kClose), kMove | kClose);
+    EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE);
 }
 
 double ThreadCpuMs() {

@@ -139,3 +139,30 @@ TEST_F(Tooltip, UpdatedTextKeepsTheToolsRectangle) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Tooltip, ATipThatWouldCrossItsFramesEdgeIsMovedInside) {
+    AddTool("A tip wider than the room left");
+    ShowWindow(m_under, SW_HIDE);
+    for (const POINT rest : {POINT{298, 25}, POINT{298, 198}, POINT{150, 198}}) {
+        SCOPED_TRACE(::testing::Message() << rest.x << "," << rest.y);
+        MoveWindow(m_tool, rest.x - 30, rest.y - 15, 31, 16, TRUE);
+        DisplayMouseMove(ScreenPoint(m_top, 5, 5));
+        Pump();
+        DisplayMouseMove(ScreenPoint(m_tool, 30, 15));
+        Pump();
+        PumpFor(TOOLTIP_INITIAL_DELAY_MS + 200);
+        ASSERT_TRUE(IsWindowVisible(m_tip));
+        const RECT tip = TipInTop();
+        EXPECT_GE(tip.left, 0);
+        EXPECT_GE(tip.top, 0);
+        EXPECT_LE(tip.right, 300);
+        EXPECT_LE(tip.bottom, 200);
+        // Its right and bottom edges are drawn, not cut.
+        EXPECT_NE(PixelAt(m_top, tip.right - 1, tip.top + 2), Rgb(GetSysColor(COLOR_INFOBK)));
+        EXPECT_NE(PixelAt(m_top, tip.left + 2, tip.bottom - 1), Rgb(GetSysColor(COLOR_INFOBK)));
+    }
+}
+
+} // namespace
