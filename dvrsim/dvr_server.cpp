@@ -40,6 +40,9 @@ constexpr std::size_t kServingThreads = 128;
 // watcher that reads slowly would be sent frames seconds old instead of skipping to new ones.
 constexpr int kSendBuffer = 128 * 1024;
 
+// Connections the system keeps waiting for the accept loop.
+constexpr int kAcceptQueue = 256;
+
 constexpr int kMinWidth = 160;
 constexpr int kMinHeight = 120;
 constexpr int kMaxWidth = 3840;
@@ -189,7 +192,9 @@ bool DvrServer::start() {
     // The library's default also sets SO_REUSEPORT, which lets a second simulator bind the same
     // port and silently take half of the connections. SO_REUSEADDR alone still allows a restart
     // while old connections linger.
-    s.http.set_socket_options([](socket_t sock) {
+    int listening = -1;
+    s.http.set_socket_options([&listening](socket_t sock) {
+        listening = sock;
         const int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         setsockopt(sock, SOL_SOCKET, SO_SNDBUF, &kSendBuffer, sizeof kSendBuffer);
@@ -208,6 +213,10 @@ bool DvrServer::start() {
     } else {
         s.port = s.http.bind_to_port(address, s.options.port) ? s.options.port : -1;
     }
+    // The library listens with a queue of 5, and connections beyond it are lost when sixteen
+    // watchers or a burst of clients arrive at once; listen() again sets a longer queue.
+    if (s.port >= 0)
+        listen(listening, kAcceptQueue);
     if (s.port < 0) {
         s.error = "cannot listen on " + address + " port " + std::to_string(s.options.port) + ": " +
                   listen_problem(address, s.options.port);

@@ -105,6 +105,9 @@ int run_demo(const DemoOptions& options) {
         std::cout << dvr.announcement() << '\n';
         const DemoAccountFile account("127.0.0.1", dvr.user(), dvr.password());
         std::cout << "its account is in " << account.path() << " (for curl --netrc-file)\n";
+        // With a window the simulator's own log has said this already.
+        if (headless)
+            std::cout << "video on " << dvr.server().video_url() << '\n';
         for (const std::string& path : register_modules_in(own_module_folder()))
             std::cout << "registered " << path << '\n';
 

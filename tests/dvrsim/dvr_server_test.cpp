@@ -171,6 +171,17 @@ TEST_F(DvrServerTest, KeysStayPromptWhileManyClientsHoldConnections) {
         close(fd);
 }
 
+TEST_F(DvrServerTest, ABurstOfConnectionsIsServedWhole) {
+    // All connected before any request is sent, as sixteen watchers and a few panels may be.
+    std::vector<int> sockets;
+    for (int i = 0; i < 64; ++i)
+        sockets.push_back(connect_loopback(server_.port()));
+    const std::string request = get_request(std::string(kKeyPath) + "?KeyValue=0xa1", kGoodToken);
+    for (const int fd : sockets)
+        EXPECT_EQ(exchange_on(fd, request).status, 200);
+    EXPECT_EQ(server_.keys().size(), sockets.size());
+}
+
 TEST_F(DvrServerTest, LogsAndListsEveryAcceptedKey) {
     EXPECT_EQ(key("0xa3").status, 200);
     EXPECT_EQ(key("0x13").status, 200);

@@ -52,10 +52,13 @@ int connect_loopback(int port, int receive_buffer) {
 }
 
 RawReply raw_exchange(int port, std::string_view request) {
-    RawReply reply;
     Socket s(connect_loopback(port));
-    if (s.fd() < 0)
-        return reply;
+    return s.fd() < 0 ? RawReply{} : exchange_on(s.fd(), request);
+}
+
+RawReply exchange_on(int fd, std::string_view request) {
+    RawReply reply;
+    Socket s(fd);
     timeval timeout{5, 0};
     setsockopt(s.fd(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     if (::send(s.fd(), request.data(), request.size(), MSG_NOSIGNAL) !=

@@ -21,6 +21,9 @@ int connect_loopback(int port, int receive_buffer = 0);
 // open until the reply is read, as the control keeps it.
 RawReply raw_exchange(int port, std::string_view request);
 
+// The same exchange on a socket already connected, which it closes.
+RawReply exchange_on(int fd, std::string_view request);
+
 // The value of a header field (name matched without regard to case), or "<absent>".
 std::string header_field(const RawReply& reply, std::string_view name);
 

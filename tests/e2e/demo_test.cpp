@@ -139,6 +139,11 @@ TEST_F(Demo, ItsAccountIsInAFileOnlyItsUserReadsWhileItRuns) {
     forbid(account[2]);
     // The account opens the simulator's page, as curl --netrc-file would.
     EXPECT_THAT(get_page(port, user, account[2]), StartsWith("HTTP/1.1 200"));
+    // And its video, whose address is printed without the account, right after it.
+    const std::string later = nalvtest::ReadFile(out_file(pid));
+    EXPECT_TRUE(
+        contains(later, "\nvideo on http://127.0.0.1:" + std::to_string(port) + "/video.mjpg\n"))
+        << later;
 
     const e2e::Outcome run = finish(pid);
     EXPECT_EQ(run.exit_code, 0) << run.err;
