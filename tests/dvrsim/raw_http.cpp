@@ -52,8 +52,8 @@ int connect_loopback(int port, int receive_buffer) {
 }
 
 RawReply raw_exchange(int port, std::string_view request) {
-    Socket s(connect_loopback(port));
-    return s.fd() < 0 ? RawReply{} : exchange_on(s.fd(), request);
+    const int fd = connect_loopback(port);
+    return fd < 0 ? RawReply{} : exchange_on(fd, request);
 }
 
 RawReply exchange_on(int fd, std::string_view request) {
