@@ -2,15 +2,7 @@
 
 #include "host/demo_command.h"
 #include "host/open_command.h"
-
-#include <filesystem>
-
-std::string start_page(const std::string& address) {
-    std::error_code error;
-    if (address.find("://") != std::string::npos || std::filesystem::exists(address, error))
-        return address;
-    return "http://" + address + "/";
-}
+#include "host/start_page.h"
 
 int run_start(const std::string& address) {
     if (address.empty())
