@@ -6,6 +6,7 @@
 #include "host/register_command.h"
 #include "host/start_command.h"
 #include "host/typelib_command.h"
+#include "host/viewer_command.h"
 
 #include "nalvweb_version.h"
 
@@ -108,6 +109,22 @@ int run_command_line(int argc, char** argv) {
     proxy_command
         ->add_subcommand("off", "Switch the proxy off (ProxyEnable 0), keeping ProxyServer.")
         ->callback([&] { run = [] { return run_proxy_off(std::cout, std::cerr); }; });
+
+    CLI::App* viewer_command =
+        app.add_subcommand("viewer", "Show or change where the video viewer finds its stream.");
+    viewer_command->require_subcommand(1);
+    viewer_command
+        ->add_subcommand("show", "Print the stream address template and the viewer's folders.")
+        ->callback([&] { run = [] { return run_viewer_show(std::cout, std::cerr); }; });
+    std::string stream_address;
+    CLI::App* viewer_address = viewer_command->add_subcommand(
+        "stream-address", "Store the stream address template, e.g. "
+                          "rtsp://{user}:{password}@{host}:554/ch{server}.");
+    viewer_address->add_option("template", stream_address, "the address with its fields")
+        ->required();
+    viewer_address->callback([&] {
+        run = [&] { return run_viewer_stream_address(stream_address, std::cout, std::cerr); };
+    });
 
     DemoOptions demo;
     CLI::App* demo_command = app.add_subcommand(

@@ -17,4 +17,8 @@ struct CardState {
     int last_method = 0;
     // The file name of the last picture written, or why it could not be.
     std::string last_picture;
+    // What the stream is doing when there is no picture ("Connecting to …", why it failed).
+    std::string status;
+    // The outcome of the last method that had something to say (a recording's file, a reason).
+    std::string notice;
 };

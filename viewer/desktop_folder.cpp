@@ -91,3 +91,11 @@ std::filesystem::path desktop_folder(std::string_view name, std::string_view fal
         return {};
     return home / fallback;
 }
+
+std::string file_name_time(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}

@@ -3,7 +3,9 @@
 // usual folder in the home folder.
 #pragma once
 
+#include <ctime>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 // name is the variable, e.g. "XDG_PICTURES_DIR"; fallback the folder below $HOME, e.g.
@@ -14,3 +16,6 @@ std::filesystem::path desktop_folder(std::string_view name, std::string_view fal
 // "$HOME/below" or an absolute path; empty when the file has no such line. home replaces $HOME.
 std::filesystem::path user_dirs_entry(std::string_view text, std::string_view name,
                                       const std::filesystem::path& home);
+
+// when in local time as the viewer's file names write it: YYYYMMDD-HHMMSS.
+std::string file_name_time(std::time_t when);

@@ -23,14 +23,6 @@ std::string setting(const char* name) {
     return value != nullptr ? value : "";
 }
 
-std::string timestamp(std::time_t when) {
-    std::tm local{};
-    localtime_r(&when, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
 } // namespace
 
 PictureFolder PictureFolder::from_environment() {
@@ -47,7 +39,7 @@ std::filesystem::path PictureFolder::write_png(std::string_view kind, const Surf
     std::filesystem::create_directories(folder_, error);
     if (error)
         return {};
-    const std::string stem = std::string(kind) + "-" + timestamp(when) + "-";
+    const std::string stem = std::string(kind) + "-" + file_name_time(when) + "-";
     for (int counter = 1; counter <= kMaxCounter; ++counter) {
         const std::filesystem::path file = folder_ / (stem + std::to_string(counter) + ".png");
         // Creating the file exclusively claims the name, so neither an earlier picture nor a

@@ -91,11 +91,23 @@ void draw_mark(HDC dc, const RECT& rect, COLORREF color, const char* label) {
     text(dc, label, rect, RGB(255, 255, 255), DT_CENTER | DT_VCENTER);
 }
 
+void draw_marks(HDC dc, const RECT& bounds, const CardState& state) {
+    if (state.recording)
+        draw_mark(dc, test_card_rec_mark(bounds), kRecord, "\u25CF REC");
+    if (state.playing)
+        draw_mark(dc, test_card_play_mark(bounds), kPlay, "\u25B6 PC");
+}
+
 std::string port_text(int32_t port) {
     return port != 0 ? std::to_string(port) : "-";
 }
 
 } // namespace
+
+RECT test_card_status_line(const RECT& bounds) {
+    const int top = bounds.top + (bounds.bottom - bounds.top) * 6 / 16 - 44;
+    return RECT{bounds.left + 8, top, bounds.right - 8, top + 30};
+}
 
 RECT test_card_rec_mark(const RECT& bounds) {
     return RECT{bounds.left + 16, bounds.top + 16, bounds.left + 86, bounds.top + 44};
@@ -164,10 +176,36 @@ void draw_test_card(HDC dc, const RECT& bounds, const CardState& state) {
             text(dc, "Picture: " + state.last_picture, picture, kDimText, DT_LEFT | DT_VCENTER);
         }
     }
-    if (state.recording)
-        draw_mark(dc, test_card_rec_mark(bounds), kRecord, "REC");
-    if (state.playing)
-        draw_mark(dc, test_card_play_mark(bounds), kPlay, "PLAY");
+    if (!state.status.empty()) {
+        SelectedFont font(dc, 18, true);
+        text(dc, state.status, test_card_status_line(bounds), kText, DT_CENTER | DT_VCENTER);
+    }
+    if (!state.notice.empty()) {
+        SelectedFont font(dc, 16, false);
+        const RECT notice{bounds.left + 16, bounds.bottom - 88, bounds.right - 16,
+                          bounds.bottom - 64};
+        text(dc, state.notice, notice, kText, DT_LEFT | DT_VCENTER);
+    }
+    draw_marks(dc, bounds, state);
+    SetBkMode(dc, previous_mode);
+}
+
+void draw_card_overlay(HDC dc, const RECT& bounds, const CardState& state) {
+    const int previous_mode = SetBkMode(dc, TRANSPARENT);
+    if (!state.status.empty()) {
+        const RECT line = test_card_status_line(bounds);
+        fill(dc, line, kBackground);
+        SelectedFont font(dc, 18, true);
+        text(dc, state.status, line, kText, DT_CENTER | DT_VCENTER);
+    }
+    if (!state.notice.empty()) {
+        const RECT notice{bounds.left, bounds.bottom - 30, bounds.right, bounds.bottom - 4};
+        fill(dc, notice, kBackground);
+        SelectedFont font(dc, 16, false);
+        text(dc, state.notice, RECT{notice.left + 12, notice.top, notice.right, notice.bottom},
+             kText, DT_LEFT | DT_VCENTER);
+    }
+    draw_marks(dc, bounds, state);
     SetBkMode(dc, previous_mode);
 }
 

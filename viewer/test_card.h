@@ -27,6 +27,13 @@ std::vector<std::string> test_card_lines(const CardState& state);
 // Draws the whole card into bounds of dc.
 void draw_test_card(HDC dc, const RECT& bounds, const CardState& state);
 
+// Draws over a picture what the card would also show: the stream's status and the notice on
+// dark bands, and the REC and PC marks.
+void draw_card_overlay(HDC dc, const RECT& bounds, const CardState& state);
+
+// Where the status line sits on a card of the given bounds.
+RECT test_card_status_line(const RECT& bounds);
+
 // The card drawn off screen at width x height, as 0x00RRGGBB pixels row after row; empty when
 // the drawing surface cannot be made.
 std::vector<uint32_t> render_test_card(const CardState& state, int width, int height);

@@ -1,14 +1,22 @@
 #include "viewer/viewer_control.h"
 
 #include "viewer/call_log.h"
+#include "viewer/ffmpeg_log.h"
+#include "viewer/frame_log.h"
 #include "viewer/picture_folder.h"
+#include "viewer/stream_address.h"
 #include "viewer/test_card.h"
+#include "viewer/video_folder.h"
 #include "viewer/viewer_ids.h"
 #include "viewer/viewer_resource.h"
 
 #include "platform/afx/afx_ole_registration.h"
 #include "platform/afx/cdc.h"
+#include "platform/gdi/gdi.h"
+#include "platform/win/messages.h"
+#include "platform/win/timer.h"
 
+#include <chrono>
 #include <ctime>
 
 IMPLEMENT_DYNCREATE(ViewerControl, COleControl)
@@ -22,9 +30,36 @@ constexpr DWORD kMiscStatus = OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_SETCLIENTSIT
                               OLEMISC_INSIDEOUT | OLEMISC_CANTLINKINSIDE |
                               OLEMISC_RECOMPOSEONRESIZE;
 
+// The stream thread's wake-up, posted to the viewer's window.
+constexpr UINT WM_VIEWER_STREAM_NEWS = WM_USER + 0x210;
+constexpr UINT_PTR kFlashTimer = 1;
+constexpr UINT kFlashMs = 250;
+// The panel's own dark blue around the viewer, so that bars beside a picture look like the
+// panel's frame rather than a hole in it.
+constexpr uint32_t kPanelColour = 0x00000000;
+
+int64_t steady_us() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The picture at half brightness, as the viewer shows its last picture while it reconnects.
+void dim(VideoFrame& frame) {
+    for (uint32_t& pixel : frame.pixels)
+        pixel = (pixel >> 1) & 0x007F7F7Fu;
+}
+
 } // namespace
 
 IMPLEMENT_OLECTLTYPE(ViewerControl, IDS_K7TZ_VIEWER, kMiscStatus)
+
+BEGIN_MESSAGE_MAP(ViewerControl, COleControl)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_TIMER()
+ON_MESSAGE(WM_VIEWER_STREAM_NEWS, OnStreamNews)
+END_MESSAGE_MAP()
 
 // The properties take the dispatch ids 1 to 7 from their places, the methods keep their own.
 BEGIN_DISPATCH_MAP(ViewerControl, COleControl)
@@ -57,8 +92,87 @@ ViewerControl::ViewerControl() {
     InitializeIIDs(&DIID__DK7tzViewer, &DIID__DK7tzViewerEvents);
 }
 
+ViewerControl::~ViewerControl() {
+    player_.reset();
+    collect_retired(true);
+}
+
+int ViewerControl::OnCreate(LPCREATESTRUCT) {
+    // Settings that came before the window are played now that there is one to show them.
+    if (host_name_set_)
+        reconnect();
+    return 0;
+}
+
+void ViewerControl::OnDestroy() {
+    retire_player();
+    collect_retired(true);
+    COleControl::OnDestroy();
+}
+
+void ViewerControl::OnTimer(UINT_PTR id) {
+    if (id != kFlashTimer)
+        return;
+    ::KillTimer(m_hWnd, kFlashTimer);
+    flash_ = false;
+    repaint();
+}
+
+LRESULT ViewerControl::OnStreamNews(WPARAM, LPARAM) {
+    const int64_t start_us = steady_us();
+    collect_retired(false);
+    if (player_ == nullptr)
+        return 0;
+    StreamStatus status;
+    const FrameSlot::Taken taken = player_->slot().take(shown_, status);
+    if (taken.frame) {
+        shown_dimmed_ = false;
+        live_ = true;
+    }
+    if (taken.status) {
+        card_.playing = status.from_file;
+        card_.status = status.text;
+        live_ = status.state == StreamStatus::State::playing;
+        if (!live_ && !shown_.pixels.empty() && !shown_dimmed_) {
+            dim(shown_);
+            shown_dimmed_ = true;
+        }
+    }
+    if (taken.frame || taken.status)
+        repaint();
+    news_us_ = steady_us() - start_us;
+    return 0;
+}
+
 void ViewerControl::OnDraw(CDC* pDC, const CRect& rcBounds, const CRect&) {
-    draw_test_card(pDC->GetSafeHdc(), rcBounds, card_);
+    const int64_t start_us = steady_us();
+    HDC dc = pDC->GetSafeHdc();
+    const int width = rcBounds.Width();
+    const int height = rcBounds.Height();
+    if (!shown_.pixels.empty() && shown_.width == width && shown_.height == height) {
+        const Surface surface{shown_.pixels.data(), shown_.width, shown_.height, shown_.width};
+        const RECT all{0, 0, width, height};
+        HDC source = CreateSurfaceDC(&surface, POINT{0, 0}, &all, 1);
+        BitBlt(dc, rcBounds.left, rcBounds.top, width, height, source, 0, 0, SRCCOPY);
+        DeleteSurfaceDC(source);
+        if (!live_ || card_.recording || card_.playing || !card_.notice.empty())
+            draw_card_overlay(dc, rcBounds, card_);
+        log_painted_frame(news_us_ + steady_us() - start_us);
+    } else {
+        draw_test_card(dc, rcBounds, card_);
+    }
+    if (flash_) {
+        HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+        const RECT edges[4] = {
+            {rcBounds.left, rcBounds.top, rcBounds.right, rcBounds.top + 4},
+            {rcBounds.left, rcBounds.bottom - 4, rcBounds.right, rcBounds.bottom},
+            {rcBounds.left, rcBounds.top, rcBounds.left + 4, rcBounds.bottom},
+            {rcBounds.right - 4, rcBounds.top, rcBounds.right, rcBounds.bottom},
+        };
+        for (const RECT& edge : edges)
+            FillRect(dc, &edge, white);
+        DeleteObject(white);
+    }
 }
 
 const CLSID* ViewerControl::GetPropPageIDs(ULONG& cPropPages) {
@@ -69,52 +183,122 @@ const CLSID* ViewerControl::GetPropPageIDs(ULONG& cPropPages) {
 void ViewerControl::set_server_id(LONG value) {
     CallLog::from_environment().put(DISPID_VIEWER_SERVER_ID, value);
     card_.server_id = value;
+    reconnect();
     repaint();
 }
 
 void ViewerControl::set_host_name(const char* value) {
     CallLog::from_environment().put(DISPID_VIEWER_HOST_NAME, value);
     card_.host_name = value;
+    host_name_set_ = true;
+    reconnect();
     repaint();
 }
 
 void ViewerControl::set_http_port(LONG value) {
     CallLog::from_environment().put(DISPID_VIEWER_HTTP_PORT, value);
     card_.http_port = value;
+    reconnect();
     repaint();
 }
 
 void ViewerControl::set_user_id(const char* value) {
     CallLog::from_environment().put(DISPID_VIEWER_USER_ID, value);
     user_id_ = value;
+    reconnect();
 }
 
 void ViewerControl::set_password(const char* value) {
     CallLog::from_environment().put(DISPID_VIEWER_PASSWORD, "***");
     password_ = value;
+    reconnect();
 }
 
 void ViewerControl::set_proxy_address(const char* value) {
     CallLog::from_environment().put(DISPID_VIEWER_PROXY_ADDRESS, value);
     card_.proxy_address = value;
+    reconnect();
     repaint();
 }
 
 void ViewerControl::set_proxy_port(LONG value) {
     CallLog::from_environment().put(DISPID_VIEWER_PROXY_PORT, value);
     card_.proxy_port = value;
+    reconnect();
     repaint();
 }
 
+void ViewerControl::reconnect() {
+    if (!host_name_set_ || m_hWnd == nullptr)
+        return;
+    retire_player();
+    card_.status.clear();
+    live_ = false;
+    StreamSettings settings{card_.server_id, card_.host_name,     card_.http_port, user_id_,
+                            password_,       card_.proxy_address, card_.proxy_port};
+    const std::optional<std::string> address =
+        expand_stream_address(read_stream_address_template(), settings);
+    if (!address) {
+        card_.status = "No video: the host name \"" + card_.host_name + "\" cannot be used";
+        return;
+    }
+    CRect client;
+    GetClientRect(&client);
+    StreamRequest request;
+    request.address = *address;
+    request.host_name = card_.host_name;
+    request.user = user_id_;
+    request.password = password_;
+    request.proxy_address = card_.proxy_address;
+    request.proxy_port = card_.proxy_port;
+    request.width = client.Width();
+    request.height = client.Height();
+    request.background = kPanelColour;
+    ffmpeg_log_attach();
+    HWND window = m_hWnd;
+    player_ = std::make_unique<StreamPlayer>(
+        std::move(request), [window] { PostMessageA(window, WM_VIEWER_STREAM_NEWS, 0, 0); });
+    player_->set_scale(scale_);
+}
+
+void ViewerControl::retire_player() {
+    if (player_ == nullptr)
+        return;
+    bool complete = false;
+    if (player_->stop_recording(complete))
+        card_.recording = false;
+    player_->request_stop();
+    retired_.push_back(std::move(player_));
+}
+
+void ViewerControl::collect_retired(bool wait) {
+    std::erase_if(retired_, [wait](const std::unique_ptr<StreamPlayer>& player) {
+        return wait || player->finished();
+    });
+}
+
 LONG ViewerControl::pc_play() {
-    card_.playing = true;
     received(DISPID_VIEWER_PC_PLAY);
+    const std::filesystem::path file = VideoFolder::from_environment().newest_recording();
+    if (file.empty() || player_ == nullptr) {
+        card_.notice = file.empty() ? "No recording to play" : "No video: no host name yet";
+        repaint();
+        return -1;
+    }
+    card_.notice.clear();
+    player_->play_file(file.string());
+    card_.playing = true;
+    repaint();
     return 0;
 }
 
 void ViewerControl::capture() {
     received(DISPID_VIEWER_CAPTURE);
-    write_picture("capture");
+    kept_ = current_picture();
+    flash_ = true;
+    if (m_hWnd != nullptr)
+        ::SetTimer(m_hWnd, kFlashTimer, kFlashMs, nullptr);
+    repaint();
 }
 
 void ViewerControl::save() {
@@ -123,27 +307,60 @@ void ViewerControl::save() {
 }
 
 LONG ViewerControl::pc_record() {
-    const bool started = !card_.recording;
-    card_.recording = true;
     received(DISPID_VIEWER_PC_RECORD);
-    return started ? 0 : -1;
+    std::string error;
+    const VideoFolder folder = VideoFolder::from_environment();
+    const std::filesystem::path file = player_ == nullptr
+                                           ? std::filesystem::path()
+                                           : folder.new_recording(std::time(nullptr), error);
+    if (player_ == nullptr)
+        error = "Cannot record: no video";
+    else if (!file.empty() && !player_->start_recording(file, error))
+        error = "Cannot record: " + error;
+    if (!error.empty()) {
+        card_.notice = error;
+        repaint();
+        return -1;
+    }
+    card_.recording = true;
+    card_.notice = "Recording to " + file.filename().string();
+    repaint();
+    return 0;
 }
 
 LONG ViewerControl::pc_stop() {
+    received(DISPID_VIEWER_PC_STOP);
     // The one stop key of the panel ends playback as well as recording.
-    const bool stopped = card_.recording || card_.playing;
+    bool stopped = false;
+    if (player_ != nullptr) {
+        bool complete = false;
+        if (player_->stop_recording(complete)) {
+            stopped = true;
+            card_.notice = complete ? "Recording stopped" : "The recording could not be completed";
+        }
+        if (card_.playing) {
+            player_->stop_file();
+            stopped = true;
+        }
+    }
     card_.recording = false;
     card_.playing = false;
-    received(DISPID_VIEWER_PC_STOP);
+    repaint();
     return stopped ? 0 : -1;
 }
 
 void ViewerControl::original() {
     received(DISPID_VIEWER_ORIGINAL);
+    scale_ = PictureScale::original;
+    if (player_ != nullptr)
+        player_->set_scale(scale_);
 }
 
 void ViewerControl::split_select() {
     received(DISPID_VIEWER_SPLIT_SELECT);
+    scale_ = PictureScale::fit;
+    if (player_ != nullptr)
+        player_->set_scale(scale_);
 }
 
 void ViewerControl::received(int dispid) {
@@ -152,7 +369,7 @@ void ViewerControl::received(int dispid) {
     repaint();
 }
 
-void ViewerControl::write_picture(const char* kind) {
+VideoFrame ViewerControl::current_picture() {
     int width = kCardWidth;
     int height = kCardHeight;
     if (m_hWnd != nullptr) {
@@ -161,14 +378,32 @@ void ViewerControl::write_picture(const char* kind) {
         width = client.Width();
         height = client.Height();
     }
-    std::vector<uint32_t> pixels = render_test_card(card_, width, height);
-    const Surface surface{pixels.data(), width, height, width};
+    if (!shown_.pixels.empty() && shown_.width == width && shown_.height == height)
+        return shown_;
+    VideoFrame card;
+    card.pixels = render_test_card(card_, width, height);
+    card.width = card.pixels.empty() ? 0 : width;
+    card.height = card.pixels.empty() ? 0 : height;
+    return card;
+}
+
+void ViewerControl::write_picture(const char* kind) {
+    const VideoFrame picture = kept_.pixels.empty() ? current_picture() : kept_;
+    const Surface surface{const_cast<uint32_t*>(picture.pixels.data()), picture.width,
+                          picture.height, picture.width};
     const std::filesystem::path file =
-        pixels.empty()
+        picture.pixels.empty()
             ? std::filesystem::path()
             : PictureFolder::from_environment().write_png(kind, surface, std::time(nullptr));
     card_.last_picture = file.empty() ? std::string("not written") : file.filename().string();
     repaint();
+}
+
+void ViewerControl::log_painted_frame(int64_t ui_us) {
+    if (shown_.number < 0 || shown_.number == logged_frame_)
+        return;
+    logged_frame_ = shown_.number;
+    FrameLog::from_environment().painted(shown_.number, shown_.render_us, ui_us);
 }
 
 void ViewerControl::repaint() {

@@ -1,13 +1,19 @@
-// The video viewer stand-in: a control that takes the panel's seven settings and seven methods by
-// dispatch id, shows them on a test card, writes pictures of the card on Capture and Save, and
-// reports every call it receives to the call log.
+// The video viewer: a control that takes the panel's seven settings and seven methods by
+// dispatch id, plays the stream they name (a test card with the settings and the stream's status
+// when it has no picture), records, plays back and keeps pictures, and reports every call it
+// receives to the call log.
 #pragma once
 
 #include "viewer/card_state.h"
+#include "viewer/picture_layout.h"
+#include "viewer/stream_player.h"
+#include "viewer/video_frame.h"
 
 #include "platform/afx/cole_control.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 class ViewerControl : public COleControl {
     DECLARE_DYNCREATE(ViewerControl)
@@ -17,13 +23,21 @@ class ViewerControl : public COleControl {
 
 public:
     ViewerControl();
+    ~ViewerControl() override;
 
     void OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid) override;
     // The viewer has no property pages.
     const CLSID* GetPropPageIDs(ULONG& cPropPages) override;
 
 protected:
+    DECLARE_MESSAGE_MAP()
     DECLARE_DISPATCH_MAP()
+
+    int OnCreate(LPCREATESTRUCT create);
+    void OnDestroy();
+    void OnTimer(UINT_PTR id);
+    // The stream thread's wake-up: takes the newest frame and status from the slot.
+    LRESULT OnStreamNews(WPARAM, LPARAM);
 
 private:
     LONG get_server_id() { return card_.server_id; }
@@ -54,12 +68,35 @@ private:
 
     // Records the method as the last one received, logs it and repaints.
     void received(int dispid);
-    // Writes a picture of the card as it looks now and shows its name (or the failure).
+    // Writes the kept picture, else the one shown now (the card when there is none), and shows
+    // its name (or the failure).
     void write_picture(const char* kind);
+    // The viewer's pixels as they look now, without the marks.
+    VideoFrame current_picture();
     void repaint();
+    // Connects anew with the settings as they are now, once the host name has come.
+    void reconnect();
+    // Ends the player's thread without waiting for it; the thread is collected once it ended.
+    void retire_player();
+    void collect_retired(bool wait);
+    void log_painted_frame(int64_t ui_us);
 
     CardState card_;
     std::string user_id_;
     // Kept for the viewer's connection; never drawn and never logged.
     std::string password_;
+    bool host_name_set_ = false;
+
+    std::unique_ptr<StreamPlayer> player_;
+    std::vector<std::unique_ptr<StreamPlayer>> retired_;
+    PictureScale scale_ = PictureScale::fit;
+    // The newest picture taken from the slot; empty before the first.
+    VideoFrame shown_;
+    bool shown_dimmed_ = false;
+    bool live_ = false;
+    VideoFrame kept_;
+    bool flash_ = false;
+    int64_t logged_frame_ = -1;
+    // The user-interface thread's time for taking the newest frame from the slot.
+    int64_t news_us_ = 0;
 };

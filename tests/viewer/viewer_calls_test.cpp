@@ -2,6 +2,8 @@
 
 #include "viewer/test_card.h"
 
+#include "tests/support/full_backlog_peer.h"
+
 #include "platform/com/dispatch_call.h"
 #include "platform/com/variant.h"
 
@@ -53,23 +55,10 @@ protected:
         Pump();
         return screenshot(viewer.GetSafeHwnd());
     }
-    // The display's pixel at a point of the viewer's client area.
-    static uint32_t pixel(const PngImage& image, POINT at) {
-        return image.pixels[size_t(at.y) * size_t(image.width) + size_t(at.x)];
-    }
-    static POINT mark_corner(const RECT& mark) { return POINT{mark.left + 3, mark.top + 3}; }
 
     CWnd viewer;
     IDispatch* dispatch = nullptr;
 };
-
-bool is_red(uint32_t pixel) {
-    return (pixel >> 16 & 0xFF) > 150 && (pixel >> 8 & 0xFF) < 80 && (pixel & 0xFF) < 80;
-}
-
-bool is_green(uint32_t pixel) {
-    return (pixel >> 8 & 0xFF) > 120 && (pixel >> 16 & 0xFF) < 80;
-}
 
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -116,13 +105,13 @@ TEST_F(ViewerCallsTest, AValueThatIsNotOfThePropertysTypeIsRefusedUnlogged) {
 }
 
 TEST_F(ViewerCallsTest, MethodsAreLoggedAndAnswerWithTheirResultTypes) {
+    // Without a stream there is nothing to record, play or stop.
     const struct {
         DISPID id;
         VARTYPE type;
         LONG result;
     } calls[] = {
-        {DISPID_VIEWER_PC_RECORD, VT_I4, 0},       {DISPID_VIEWER_PC_RECORD, VT_I4, -1},
-        {DISPID_VIEWER_PC_PLAY, VT_I4, 0},         {DISPID_VIEWER_PC_STOP, VT_I4, 0},
+        {DISPID_VIEWER_PC_RECORD, VT_I4, -1},      {DISPID_VIEWER_PC_PLAY, VT_I4, -1},
         {DISPID_VIEWER_PC_STOP, VT_I4, -1},        {DISPID_VIEWER_ORIGINAL, VT_EMPTY, 0},
         {DISPID_VIEWER_SPLIT_SELECT, VT_EMPTY, 0}, {DISPID_VIEWER_CAPTURE, VT_EMPTY, 0},
         {DISPID_VIEWER_SAVE, VT_EMPTY, 0},
@@ -140,71 +129,56 @@ TEST_F(ViewerCallsTest, MethodsAreLoggedAndAnswerWithTheirResultTypes) {
     EXPECT_EQ(log_lines(), expected);
 }
 
-TEST_F(ViewerCallsTest, TheCardShowsTheHostAndTheMarks) {
-    const RECT bounds{0, 0, 706, 482};
-    const POINT rec = mark_corner(test_card_rec_mark(bounds));
-    const POINT play = mark_corner(test_card_play_mark(bounds));
+TEST_F(ViewerCallsTest, TheCardShowsTheHostButNeverTheCredentials) {
+    // A stream whose connect is never answered keeps the card at "Connecting to …".
+    nalvtest::FullBacklogPeer peer;
+    ASSERT_TRUE(peer.full());
+    use_stream_address("http://127.0.0.1:" + std::to_string(peer.port()) + "/video.mjpg");
     const PngImage blank = card();
     ASSERT_EQ(blank.width, 706);
-    EXPECT_FALSE(is_red(pixel(blank, rec)));
-    EXPECT_FALSE(is_green(pixel(blank, play)));
-
     ASSERT_EQ(viewer.SetProperty(DISPID_VIEWER_HOST_NAME, VT_BSTR, "dvr.example"), S_OK);
     const PngImage with_host = card();
     EXPECT_NE(with_host.pixels, blank.pixels) << "the viewer repaints with its host";
     ASSERT_EQ(viewer.SetProperty(DISPID_VIEWER_PASSWORD, VT_BSTR, "s3cret"), S_OK);
     ASSERT_EQ(viewer.SetProperty(DISPID_VIEWER_USER_ID, VT_BSTR, "admin"), S_OK);
     EXPECT_EQ(card().pixels, with_host.pixels) << "credentials are never drawn";
-
-    call(DISPID_VIEWER_PC_RECORD);
-    const PngImage recording = card();
-    EXPECT_TRUE(is_red(pixel(recording, rec)));
-    EXPECT_FALSE(is_green(pixel(recording, play)));
-    call(DISPID_VIEWER_PC_PLAY);
-    EXPECT_TRUE(is_green(pixel(card(), play)));
-    call(DISPID_VIEWER_PC_STOP);
-    const PngImage stopped = card();
-    EXPECT_FALSE(is_red(pixel(stopped, rec)));
-    EXPECT_FALSE(is_green(pixel(stopped, play)));
 }
 
-TEST_F(ViewerCallsTest, CaptureAndSaveWritePicturesOfTheCardThatNeverOverwrite) {
+TEST_F(ViewerCallsTest, SaveWritesTheCapturedPictureAndNeverOverwrites) {
+    const PngImage captured = card();
+    call(DISPID_VIEWER_CAPTURE);
+    ASSERT_FALSE(fs::exists(pictures)) << "Capture only keeps the picture";
+    // The card changes after the capture; the picture kept does not.
+    nalvtest::FullBacklogPeer peer;
+    use_stream_address("http://127.0.0.1:" + std::to_string(peer.port()) + "/video.mjpg");
     ASSERT_EQ(viewer.SetProperty(DISPID_VIEWER_HOST_NAME, VT_BSTR, "dvr.example"), S_OK);
-    call(DISPID_VIEWER_PC_RECORD);
-    const PngImage shown = card();
-    ASSERT_FALSE(fs::exists(pictures));
-
-    call(DISPID_VIEWER_CAPTURE);
-    call(DISPID_VIEWER_CAPTURE);
+    call(DISPID_VIEWER_SAVE);
     call(DISPID_VIEWER_SAVE);
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(pictures))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    ASSERT_EQ(names.size(), 3u);
-    EXPECT_EQ(names[0].rfind("capture-", 0), 0u);
-    EXPECT_EQ(names[1].rfind("capture-", 0), 0u);
-    EXPECT_EQ(names[2].rfind("save-", 0), 0u);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0].rfind("save-", 0), 0u);
     EXPECT_NE(names[0], names[1]);
-
     for (const std::string& name : names) {
         PngImage picture;
         ASSERT_TRUE(ReadPng((pictures / name).c_str(), &picture)) << name;
         ASSERT_EQ(picture.width, 706);
         ASSERT_EQ(picture.height, 482);
-        // The picture is the card as shown, down to the lines that name the last call.
+        // The card as it was captured, down to the lines that name the last call.
         const size_t top_rows = size_t(706) * 400;
         EXPECT_TRUE(std::equal(picture.pixels.begin(), picture.pixels.begin() + top_rows,
-                               shown.pixels.begin()))
+                               captured.pixels.begin()))
             << name;
     }
 }
 
 TEST_F(ViewerCallsTest, APictureThatCannotBeWrittenIsNoFailureOfTheCall) {
     std::ofstream(folder / "pictures") << "a file where the folder should be";
-    VARIANT result = call(DISPID_VIEWER_CAPTURE);
+    VARIANT result = call(DISPID_VIEWER_SAVE);
     EXPECT_EQ(result.vt, VT_EMPTY);
-    EXPECT_EQ(log_lines(), std::vector<std::string>{"call 12"});
+    EXPECT_EQ(log_lines(), std::vector<std::string>{"call 13"});
     EXPECT_TRUE(fs::is_regular_file(folder / "pictures"));
 }
 

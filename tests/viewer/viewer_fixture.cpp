@@ -1,5 +1,7 @@
 #include "tests/viewer/viewer_fixture.h"
 
+#include "viewer/stream_address.h"
+
 #include "platform/afx/afx_occ.h"
 #include "platform/com/class_object.h"
 #include "platform/com/server_module.h"
@@ -77,6 +79,10 @@ bool ViewerTest::host_viewer(CWnd& viewer) {
 
 std::vector<std::string> ViewerTest::log_lines() const {
     return nalvtest::ReadLines(log_path.string());
+}
+
+void ViewerTest::use_stream_address(const std::string& address) {
+    ASSERT_EQ(write_stream_address_template(address), ERROR_SUCCESS);
 }
 
 PngImage ViewerTest::screenshot(HWND hwnd) const {

@@ -40,6 +40,8 @@ protected:
     std::vector<std::string> log_lines() const;
     // What the display shows of the window now.
     PngImage screenshot(HWND hwnd) const;
+    // Stores the stream address template in the test's registry.
+    static void use_stream_address(const std::string& address);
 
     nalvtest::ScratchFolder scratch;
     std::filesystem::path folder;
