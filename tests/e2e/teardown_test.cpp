@@ -4,6 +4,7 @@
 #include "dvrsim/control_page.h"
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/support/scripted_peer.h"
+#include "tests/support/viewer_module.h"
 
 #include <csignal>
 #include <string>
@@ -22,6 +23,12 @@ protected:
         EndToEnd::SetUp();
         forbid(kPassword);
         register_modules();
+        // The viewer streams from a camera that never sends a picture, so that the silent DVR
+        // sees only the key request.
+        ASSERT_EQ(nalvweb({"viewer", "stream-address",
+                           nalvtest::ViewerStreamAddress(hanging_stream_.port())})
+                      .exit_code,
+                  0);
         std::vector<PageParam> params = control_params("admin", kPassword);
         for (PageParam& param : params) {
             if (param.name == "strIpAddr")
@@ -42,6 +49,7 @@ protected:
     }
 
     nalvtest::ScriptedPeer peer_{nalvtest::PeerScript::Silent()};
+    nalvtest::ScriptedPeer hanging_stream_{nalvtest::PeerScript::Silent()};
     std::string page_;
 };
 

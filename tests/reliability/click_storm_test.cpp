@@ -4,6 +4,7 @@
 #include "panel/panel_event.h"
 #include "tests/control/control_fixture.h"
 #include "tests/support/scripted_peer.h"
+#include "tests/support/viewer_module.h"
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +38,8 @@ TEST_F(ClickStorm, PostsNeverWaitForASilentDvrAndKeysFlowAgainInOrder) {
     nalvtest::ScriptedPeer peer(std::vector<nalvtest::PeerScript>{
         nalvtest::PeerScript::Silent(),
         nalvtest::PeerScript::Reply("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n")});
+    nalvtest::ScriptedPeer hanging_stream(nalvtest::PeerScript::Silent());
+    nalvtest::StreamViewerFrom(hanging_stream.port());
     RecordingBag params;
     params.Set("strIpAddr", "127.0.0.1");
     params.Set("iHttpPort", peer.port());

@@ -9,6 +9,8 @@
 #include "tests/reliability/child_program.h"
 #include "tests/reliability/dvr_faults.h"
 #include "tests/support/full_backlog_peer.h"
+#include "tests/support/scripted_peer.h"
+#include "tests/support/viewer_module.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,13 @@ TEST_P(PanelMeetsFault, StaysResponsiveSendsTheNextKeyAndEndsCleanly) {
     ProgramFolder folder;
     for (const ChildResult& registered : folder.RegisterModules())
         ASSERT_EQ(registered.exit_code, 0) << registered.err;
+    // The viewer streams from a camera of its own, so that the peer sees only the keys.
+    nalvtest::ScriptedPeer hanging_stream(nalvtest::PeerScript::Silent());
+    ASSERT_EQ(folder
+                  .Nalvweb({"viewer", "stream-address",
+                            nalvtest::ViewerStreamAddress(hanging_stream.port())})
+                  .exit_code,
+              0);
     const std::string page =
         folder.Write("page.html", ControlPage("127.0.0.1", peer.port, "admin", "pw"));
     const std::string before = folder.File("before.png");

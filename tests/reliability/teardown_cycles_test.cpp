@@ -4,6 +4,7 @@
 #include "panel/panel_event.h"
 #include "tests/control/control_fixture.h"
 #include "tests/support/scripted_peer.h"
+#include "tests/support/viewer_module.h"
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +27,9 @@ TEST_P(TeardownCycles, ControlsComeAndGoWithoutLeftovers) {
     const InFlight inFlight = GetParam();
     const HRESULT unloadBefore = CanUnload();
     nalvtest::ScriptedPeer peer(nalvtest::PeerScript::Silent());
+    // Each viewer streams from a camera that accepts and never sends a picture.
+    nalvtest::ScriptedPeer hanging_stream(nalvtest::PeerScript::Silent());
+    nalvtest::StreamViewerFrom(hanging_stream.port());
     RecordingBag params;
     params.Set("strIpAddr", "127.0.0.1");
     params.Set("iHttpPort", peer.port());
