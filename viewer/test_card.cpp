@@ -91,6 +91,24 @@ void draw_mark(HDC dc, const RECT& rect, COLORREF color, const char* label) {
     text(dc, label, rect, RGB(255, 255, 255), DT_CENTER | DT_VCENTER);
 }
 
+// The status in two lines when it says when the viewer tries again, so that it fits the card.
+void draw_status(HDC dc, const RECT& rect, const std::string& status) {
+    if (status.empty())
+        return;
+    SelectedFont font(dc, 17, true);
+    const std::string dash = " \u2014 ";
+    const size_t split = status.find(dash);
+    const int middle = (rect.top + rect.bottom) / 2;
+    if (split == std::string::npos) {
+        text(dc, status, rect, kText, DT_CENTER | DT_VCENTER);
+        return;
+    }
+    text(dc, status.substr(0, split), RECT{rect.left, rect.top, rect.right, middle}, kText,
+         DT_CENTER | DT_VCENTER);
+    text(dc, status.substr(split + dash.size()), RECT{rect.left, middle, rect.right, rect.bottom},
+         kDimText, DT_CENTER | DT_VCENTER);
+}
+
 void draw_marks(HDC dc, const RECT& bounds, const CardState& state) {
     if (state.recording)
         draw_mark(dc, test_card_rec_mark(bounds), kRecord, "\u25CF REC");
@@ -105,8 +123,9 @@ std::string port_text(int32_t port) {
 } // namespace
 
 RECT test_card_status_line(const RECT& bounds) {
-    const int top = bounds.top + (bounds.bottom - bounds.top) * 6 / 16 - 44;
-    return RECT{bounds.left + 8, top, bounds.right - 8, top + 30};
+    // Below the settings' lines, clear of the bars.
+    const int top = bounds.top + (bounds.bottom - bounds.top) * 6 / 16 + 100;
+    return RECT{bounds.left + 8, top, bounds.right - 8, top + 48};
 }
 
 RECT test_card_rec_mark(const RECT& bounds) {
@@ -176,10 +195,7 @@ void draw_test_card(HDC dc, const RECT& bounds, const CardState& state) {
             text(dc, "Picture: " + state.last_picture, picture, kDimText, DT_LEFT | DT_VCENTER);
         }
     }
-    if (!state.status.empty()) {
-        SelectedFont font(dc, 18, true);
-        text(dc, state.status, test_card_status_line(bounds), kText, DT_CENTER | DT_VCENTER);
-    }
+    draw_status(dc, test_card_status_line(bounds), state.status);
     if (!state.notice.empty()) {
         SelectedFont font(dc, 16, false);
         const RECT notice{bounds.left + 16, bounds.bottom - 88, bounds.right - 16,
@@ -195,8 +211,7 @@ void draw_card_overlay(HDC dc, const RECT& bounds, const CardState& state) {
     if (!state.status.empty()) {
         const RECT line = test_card_status_line(bounds);
         fill(dc, line, kBackground);
-        SelectedFont font(dc, 18, true);
-        text(dc, state.status, line, kText, DT_CENTER | DT_VCENTER);
+        draw_status(dc, line, state.status);
     }
     if (!state.notice.empty()) {
         const RECT notice{bounds.left, bounds.bottom - 30, bounds.right, bounds.bottom - 4};

@@ -34,9 +34,9 @@ constexpr DWORD kMiscStatus = OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_SETCLIENTSIT
 constexpr UINT WM_VIEWER_STREAM_NEWS = WM_USER + 0x210;
 constexpr UINT_PTR kFlashTimer = 1;
 constexpr UINT kFlashMs = 250;
-// The panel's own dark blue around the viewer, so that bars beside a picture look like the
-// panel's frame rather than a hole in it.
-constexpr uint32_t kPanelColour = 0x00000000;
+// The panel's own dark frame around the viewer, so that bars beside a picture look like the
+// panel rather than a hole in it.
+constexpr uint32_t kPanelColour = 0x0013161C;
 
 int64_t steady_us() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
