@@ -42,10 +42,6 @@ void ffmpeg_log_attach() {
     av_log_set_callback(viewer_log_callback);
 }
 
-void ffmpeg_log_detach() {
-    av_log_set_callback(av_log_default_callback);
-}
-
 void ffmpeg_log_forbid(const std::string& secret) {
     if (secret.empty())
         return;

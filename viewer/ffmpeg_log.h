@@ -6,10 +6,9 @@
 #include <string>
 #include <string_view>
 
-// Installs the viewer's log callback in FFmpeg (again after ffmpeg_log_detach).
+// Installs the viewer's log callback in FFmpeg. The stream module that holds it is never
+// unloaded, so FFmpeg never calls into code that has gone.
 void ffmpeg_log_attach();
-// Gives FFmpeg its own callback back, before the viewer's code goes away.
-void ffmpeg_log_detach();
 
 // A text that must never appear in a log line (a password, its encodings); kept until the
 // module unloads. Empty texts are ignored.

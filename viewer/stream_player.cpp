@@ -1,148 +1,82 @@
 #include "viewer/stream_player.h"
 
-#include "viewer/ffmpeg_log.h"
-#include "viewer/jpeg_comment.h"
-#include "viewer/stream_address.h"
 #include "viewer/stream_status.h"
 
-#include "platform/win/rect.h"
+#include <dlfcn.h>
+#include <pthread.h>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/base64.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/time.h>
-#include <libswscale/swscale.h>
-}
-
-#include <algorithm>
-#include <chrono>
+#include <mutex>
 
 namespace {
 
-// How long opening a stream may take before the viewer calls it no answer.
-constexpr int64_t kOpenTimeoutUs = 10'000'000;
-constexpr int64_t kNoPictureUs = int64_t(kNoPictureSeconds) * 1'000'000;
+constexpr char kStreamModule[] = "K7TZSTREAM.so";
 
-int64_t now_us() {
-    return av_gettime_relative();
-}
+std::mutex g_engine_mutex;
+const StreamEngine* g_engine = nullptr;
 
-std::string basic_credentials(const std::string& user, const std::string& password) {
-    const std::string pair = user + ":" + password;
-    std::string encoded(size_t(AV_BASE64_SIZE(pair.size())), '\0');
-    av_base64_encode(encoded.data(), static_cast<int>(encoded.size()),
-                     reinterpret_cast<const uint8_t*>(pair.data()), static_cast<int>(pair.size()));
-    encoded.resize(encoded.find('\0'));
-    return encoded;
-}
-
-bool address_has_credentials(const std::string& address) {
-    const size_t start = address.find("://");
-    if (start == std::string::npos)
-        return false;
-    const size_t end = address.find_first_of("/?#", start + 3);
-    return address.substr(start + 3, end - start - 3).find('@') != std::string::npos;
-}
-
-// The options that keep a live stream's delay low: no buffering or probing beyond what the
-// first picture needs, RTSP over TCP, and time limits on every socket call.
-AVDictionary* live_options(const StreamRequest& request) {
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "fflags", "nobuffer", 0);
-    av_dict_set(&options, "probesize", "32768", 0);
-    av_dict_set(&options, "analyzeduration", "0", 0);
-    av_dict_set(&options, "timeout", "5000000", 0);
-    const std::string scheme = address_scheme(request.address);
-    if (scheme == "rtsp") {
-        av_dict_set(&options, "rtsp_transport", "tcp", 0);
-        av_dict_set(&options, "rtsp_flags", "prefer_tcp", 0);
-    }
-    if (scheme == "http" || scheme == "https") {
-        av_dict_set(&options, "user_agent", "NALVWEB viewer", 0);
-        av_dict_set(&options, "reconnect", "0", 0);
-        if (!request.user.empty() && !address_has_credentials(request.address)) {
-            const std::string credentials = basic_credentials(request.user, request.password);
-            ffmpeg_log_forbid(credentials);
-            const std::string header = "Authorization: Basic " + credentials + "\r\n";
-            av_dict_set(&options, "headers", header.c_str(), 0);
-        }
-        if (!request.proxy_address.empty()) {
-            const std::string proxy =
-                "http://" + request.proxy_address + ":" +
-                std::to_string(request.proxy_port > 0 ? request.proxy_port : 80) + "/";
-            av_dict_set(&options, "http_proxy", proxy.c_str(), 0);
-        }
-    }
-    return options;
-}
-
-// JPEG's full-range formats, which swscale wants named as the plain ones with the range given.
-AVPixelFormat plain_format(AVPixelFormat format, bool& full_range) {
-    switch (format) {
-    case AV_PIX_FMT_YUVJ420P:
-        full_range = true;
-        return AV_PIX_FMT_YUV420P;
-    case AV_PIX_FMT_YUVJ422P:
-        full_range = true;
-        return AV_PIX_FMT_YUV422P;
-    case AV_PIX_FMT_YUVJ444P:
-        full_range = true;
-        return AV_PIX_FMT_YUV444P;
-    case AV_PIX_FMT_YUVJ440P:
-        full_range = true;
-        return AV_PIX_FMT_YUV440P;
-    default:
-        return format;
-    }
-}
-
-// What one source needs while it plays, released on every way out.
-struct Playing {
-    AVFormatContext* input = nullptr;
-    AVCodecContext* decoder = nullptr;
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    SwsContext* scaler = nullptr;
-    bool full_range = false;
-    ~Playing() {
-        sws_freeContext(scaler);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&decoder);
-        avformat_close_input(&input);
-    }
-};
-
-void fill_bars(VideoFrame& frame, const RECT& picture, uint32_t colour) {
-    for (int y = 0; y < frame.height; ++y) {
-        uint32_t* row = frame.pixels.data() + size_t(y) * size_t(frame.width);
-        if (y < picture.top || y >= picture.bottom) {
-            std::fill(row, row + frame.width, colour);
-            continue;
-        }
-        std::fill(row, row + std::clamp<int>(picture.left, 0, frame.width), colour);
-        std::fill(row + std::clamp<int>(picture.right, 0, frame.width), row + frame.width, colour);
-    }
+// The engine once it is loaded, without loading it: the user-interface thread's calls must not
+// wait for a module to load.
+const StreamEngine* loaded_engine() {
+    std::lock_guard lock(g_engine_mutex);
+    return g_engine;
 }
 
 } // namespace
 
+const StreamEngine* load_stream_engine(std::string& error) {
+    std::lock_guard lock(g_engine_mutex);
+    if (g_engine != nullptr)
+        return g_engine;
+    // The stream module sits beside this one.
+    Dl_info self{};
+    if (dladdr(reinterpret_cast<void*>(&load_stream_engine), &self) == 0 ||
+        self.dli_fname == nullptr) {
+        error = "cannot find the viewer's own module";
+        return nullptr;
+    }
+    const std::filesystem::path module =
+        std::filesystem::path(self.dli_fname).parent_path() / kStreamModule;
+    // Never unloaded: FFmpeg and the libraries it pulls in stay for the life of the process, as
+    // their own start-up expects.
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (handle == nullptr) {
+        const char* reason = dlerror();
+        error = std::string("cannot load ") + kStreamModule + ": " +
+                (reason != nullptr ? reason : "unknown reason");
+        return nullptr;
+    }
+    using Entry = const StreamEngine* (*)();
+    const auto entry = reinterpret_cast<Entry>(dlsym(handle, kStreamEngineEntry));
+    if (entry == nullptr) {
+        error = std::string(kStreamModule) + " is not the viewer's stream module";
+        return nullptr;
+    }
+    g_engine = entry();
+    return g_engine;
+}
+
 StreamPlayer::StreamPlayer(StreamRequest request, std::function<void()> wake)
-    : request_(std::move(request)), wake_(std::move(wake)) {
-    ffmpeg_log_attach();
-    ffmpeg_log_forbid(request_.password);
-    thread_ = std::thread([this] {
-        run();
-        finished_.store(true);
+    : shared_(std::make_unique<StreamShared>()) {
+    shared_->request = std::move(request);
+    shared_->wake = std::move(wake);
+    thread_ = std::thread([shared = shared_.get()] {
+        // Named, so that a profile or a measurement can tell the viewer's thread apart.
+        pthread_setname_np(pthread_self(), "viewer-stream");
+        std::string error;
+        if (const StreamEngine* engine = load_stream_engine(error)) {
+            engine->run(*shared);
+        } else if (shared->slot.put_status(
+                       StreamStatus{StreamStatus::State::waiting, "No video: " + error, false})) {
+            shared->wake();
+        }
+        shared->finished.store(true);
     });
 }
 
 void StreamPlayer::request_stop() {
-    stop_.store(true);
-    std::lock_guard lock(mutex_);
-    changed_.notify_all();
+    shared_->stop.store(true);
+    std::lock_guard lock(shared_->mutex);
+    shared_->changed.notify_all();
 }
 
 StreamPlayer::~StreamPlayer() {
@@ -151,270 +85,48 @@ StreamPlayer::~StreamPlayer() {
         thread_.join();
     bool complete = false;
     stop_recording(complete);
-    avcodec_parameters_free(&live_codec_);
+    if (shared_->live_codec != nullptr)
+        loaded_engine()->free_codec(shared_->live_codec);
 }
 
 void StreamPlayer::play_file(const std::string& path) {
-    std::lock_guard lock(mutex_);
-    file_request_ = path;
-    back_to_live_ = false;
-    switch_.store(true);
-    changed_.notify_all();
+    std::lock_guard lock(shared_->mutex);
+    shared_->file_request = path;
+    shared_->switch_source.store(true);
+    shared_->changed.notify_all();
 }
 
 void StreamPlayer::stop_file() {
-    std::lock_guard lock(mutex_);
-    file_request_.clear();
-    back_to_live_ = true;
-    switch_.store(true);
-    changed_.notify_all();
+    std::lock_guard lock(shared_->mutex);
+    shared_->file_request.clear();
+    shared_->switch_source.store(true);
+    shared_->changed.notify_all();
 }
 
 bool StreamPlayer::start_recording(const std::filesystem::path& file, std::string& error) {
-    std::lock_guard lock(mutex_);
-    if (recorder_ != nullptr) {
+    std::lock_guard lock(shared_->mutex);
+    if (shared_->recorder != nullptr) {
         error = "already recording";
         return false;
     }
-    if (live_codec_ == nullptr) {
+    // A live codec means the stream module is loaded and has played.
+    const StreamEngine* engine = loaded_engine();
+    if (shared_->live_codec == nullptr || engine == nullptr) {
         error = "no live video to record";
         return false;
     }
-    recorder_ = StreamRecorder::open(file, live_codec_, error);
-    return recorder_ != nullptr;
+    shared_->recorder = engine->open_recorder(file, shared_->live_codec, error);
+    return shared_->recorder != nullptr;
 }
 
 bool StreamPlayer::stop_recording(bool& complete) {
-    std::unique_ptr<StreamRecorder> recorder;
+    void* recorder = nullptr;
     {
-        std::lock_guard lock(mutex_);
-        recorder = std::move(recorder_);
+        std::lock_guard lock(shared_->mutex);
+        std::swap(recorder, shared_->recorder);
     }
     if (recorder == nullptr)
         return false;
-    complete = recorder->finish();
+    complete = loaded_engine()->finish_recorder(recorder);
     return true;
-}
-
-bool StreamPlayer::recording() const {
-    std::lock_guard lock(mutex_);
-    return recorder_ != nullptr;
-}
-
-int StreamPlayer::interrupted(void* self) {
-    const auto* player = static_cast<const StreamPlayer*>(self);
-    return player->stop_.load() || player->switch_.load() || now_us() > player->deadline_us_.load();
-}
-
-void StreamPlayer::post_status(StreamStatus::State state, const std::string& text, bool from_file) {
-    if (slot_.put_status(StreamStatus{state, text, from_file}))
-        wake_();
-}
-
-bool StreamPlayer::pause(int seconds) {
-    std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, std::chrono::seconds(seconds),
-                      [this] { return stop_.load() || switch_.load(); });
-    return !stop_.load();
-}
-
-void StreamPlayer::keep_live_codec(const AVStream* stream, const AVCodecContext* decoder) {
-    // The stream's own parameters may lack what only the first picture tells (its size).
-    std::lock_guard lock(mutex_);
-    if (live_codec_ == nullptr)
-        live_codec_ = avcodec_parameters_alloc();
-    if (live_codec_ == nullptr || avcodec_parameters_copy(live_codec_, stream->codecpar) < 0)
-        return;
-    live_codec_->width = decoder->width;
-    live_codec_->height = decoder->height;
-    if (live_codec_->format < 0)
-        live_codec_->format = decoder->pix_fmt;
-    live_codec_->sample_aspect_ratio = decoder->sample_aspect_ratio;
-}
-
-void StreamPlayer::run() {
-    int attempt = 0;
-    while (!stopping()) {
-        std::string file;
-        {
-            std::lock_guard lock(mutex_);
-            file = file_request_;
-            file_request_.clear();
-            back_to_live_ = false;
-            switch_.store(false);
-        }
-        int pictures = 0;
-        if (!file.empty()) {
-            post_status(StreamStatus::State::connecting, "", true);
-            const int error = play(file, false, pictures);
-            if (!stopping() && !switch_.load() && error != AVERROR_EOF)
-                post_status(StreamStatus::State::waiting,
-                            "Cannot play the recording: " + failure_reason(file, error), false);
-            continue;
-        }
-        post_status(StreamStatus::State::connecting, connecting_text(request_.host_name), false);
-        const int error = play(request_.address, true, pictures);
-        if (stopping())
-            break;
-        if (switch_.load())
-            continue;
-        if (pictures > 0)
-            attempt = 0;
-        const int delay = retry_delay_seconds(attempt++);
-        post_status(StreamStatus::State::waiting,
-                    failure_text(request_.host_name, request_.address, error, delay), false);
-        if (!pause(delay))
-            break;
-    }
-}
-
-int StreamPlayer::play(const std::string& url, bool live, int& pictures) {
-    Playing p;
-    if (p.packet == nullptr || p.frame == nullptr)
-        return AVERROR(ENOMEM);
-    p.input = avformat_alloc_context();
-    if (p.input == nullptr)
-        return AVERROR(ENOMEM);
-    p.input->interrupt_callback = AVIOInterruptCB{&StreamPlayer::interrupted, this};
-    deadline_us_.store(now_us() + kOpenTimeoutUs);
-    AVDictionary* options = live ? live_options(request_) : nullptr;
-    int status = avformat_open_input(&p.input, url.c_str(), nullptr, &options);
-    av_dict_free(&options);
-    if (status < 0)
-        return now_us() > deadline_us_.load() ? AVERROR(ETIMEDOUT) : status;
-    const int index = av_find_best_stream(p.input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (index < 0 && (status = avformat_find_stream_info(p.input, nullptr)) < 0)
-        return status;
-    const int video =
-        index >= 0 ? index : av_find_best_stream(p.input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (video < 0)
-        return video;
-    AVStream* stream = p.input->streams[video];
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-    if (codec == nullptr)
-        return AVERROR_DECODER_NOT_FOUND;
-    p.decoder = avcodec_alloc_context3(codec);
-    if (p.decoder == nullptr ||
-        (status = avcodec_parameters_to_context(p.decoder, stream->codecpar)) < 0)
-        return p.decoder == nullptr ? AVERROR(ENOMEM) : status;
-    p.decoder->flags |= AV_CODEC_FLAG_LOW_DELAY;
-    // Frame threads would hold pictures back; slices are decoded side by side without delay.
-    p.decoder->thread_type = FF_THREAD_SLICE;
-    if ((status = avcodec_open2(p.decoder, codec, nullptr)) < 0)
-        return status;
-    const bool mjpeg = stream->codecpar->codec_id == AV_CODEC_ID_MJPEG;
-    const AVRational time_base = stream->time_base;
-    int64_t first_pts = AV_NOPTS_VALUE;
-    int64_t first_shown_us = 0;
-    VideoFrame work;
-    deadline_us_.store(now_us() + kNoPictureUs);
-    while (true) {
-        status = av_read_frame(p.input, p.packet);
-        if (status < 0) {
-            if (stopping() || switch_.load())
-                return AVERROR_EXIT;
-            return now_us() > deadline_us_.load() ? kNoPictureError : status;
-        }
-        if (p.packet->stream_index != video) {
-            av_packet_unref(p.packet);
-            continue;
-        }
-        const int64_t arrived_us = now_us();
-        FrameStamp stamp{-1, -1};
-        if (mjpeg) {
-            if (auto read = read_frame_stamp(p.packet->data, size_t(p.packet->size)))
-                stamp = *read;
-        }
-        if (live) {
-            std::lock_guard lock(mutex_);
-            if (recorder_ != nullptr && !recorder_->write(p.packet, arrived_us))
-                post_status(StreamStatus::State::playing, "The recording cannot be written", false);
-        }
-        status = avcodec_send_packet(p.decoder, p.packet);
-        av_packet_unref(p.packet);
-        if (status < 0 && status != AVERROR(EAGAIN))
-            continue; // A damaged frame: the next one may decode.
-        while (avcodec_receive_frame(p.decoder, p.frame) == 0) {
-            AVFrame* f = p.frame;
-            if (!live && f->best_effort_timestamp != AV_NOPTS_VALUE) {
-                // A recording plays at its own pace.
-                if (first_pts == AV_NOPTS_VALUE) {
-                    first_pts = f->best_effort_timestamp;
-                    first_shown_us = now_us();
-                }
-                const int64_t due =
-                    first_shown_us +
-                    av_rescale_q(f->best_effort_timestamp - first_pts, time_base, {1, 1000000});
-                while (now_us() < due && !stopping() && !switch_.load())
-                    av_usleep(static_cast<unsigned>(std::min<int64_t>(due - now_us(), 20000)));
-            }
-            const double aspect =
-                f->sample_aspect_ratio.num > 0 ? av_q2d(f->sample_aspect_ratio) : 1.0;
-            const PictureScale scale = scale_.load();
-            RECT picture =
-                picture_rect(request_.width, request_.height, f->width, f->height, aspect, scale);
-            // At its own size a picture larger than the viewer shows its middle.
-            if (scale == PictureScale::original) {
-                const int crop_x = std::max(0, -int(picture.left));
-                const int crop_y = std::max(0, -int(picture.top));
-                f->crop_left = size_t(crop_x);
-                f->crop_right = size_t(std::max(0, f->width - request_.width - crop_x));
-                f->crop_top = size_t(crop_y);
-                f->crop_bottom = size_t(std::max(0, f->height - request_.height - crop_y));
-                if (av_frame_apply_cropping(f, AV_FRAME_CROP_UNALIGNED) < 0) {
-                    av_frame_unref(f);
-                    continue;
-                }
-                picture = picture_rect(request_.width, request_.height, f->width, f->height, aspect,
-                                       scale);
-            }
-            const size_t size = size_t(request_.width) * size_t(request_.height);
-            if (work.pixels.size() != size) {
-                work.pixels.assign(size, request_.background);
-                work.picture = RECT{0, 0, 0, 0};
-            }
-            work.width = request_.width;
-            work.height = request_.height;
-            if (!EqualRect(&work.picture, &picture)) {
-                fill_bars(work, picture, request_.background);
-                work.picture = picture;
-            }
-            bool full_range = f->color_range == AVCOL_RANGE_JPEG;
-            const AVPixelFormat source = plain_format(AVPixelFormat(f->format), full_range);
-            const int out_width = int(picture.right - picture.left);
-            const int out_height = int(picture.bottom - picture.top);
-            SwsContext* const previous = p.scaler;
-            p.scaler =
-                sws_getCachedContext(p.scaler, f->width, f->height, source, out_width, out_height,
-                                     AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
-            if (p.scaler == nullptr) {
-                av_frame_unref(f);
-                return AVERROR(EINVAL);
-            }
-            if (p.scaler != previous || full_range != p.full_range) {
-                const int* coefficients = sws_getCoefficients(SWS_CS_DEFAULT);
-                sws_setColorspaceDetails(p.scaler, coefficients, full_range ? 1 : 0, coefficients,
-                                         1, 0, 1 << 16, 1 << 16);
-                p.full_range = full_range;
-            }
-            uint8_t* target[4] = {
-                reinterpret_cast<uint8_t*>(work.pixels.data() +
-                                           size_t(picture.top) * size_t(work.width) +
-                                           size_t(picture.left)),
-                nullptr, nullptr, nullptr};
-            const int strides[4] = {work.width * 4, 0, 0, 0};
-            sws_scale(p.scaler, f->data, f->linesize, 0, f->height, target, strides);
-            av_frame_unref(f);
-            work.number = stamp.frame;
-            work.render_us = stamp.render_us;
-            if (pictures++ == 0) {
-                if (live)
-                    keep_live_codec(stream, p.decoder);
-                post_status(StreamStatus::State::playing, "", !live);
-            }
-            if (slot_.put_frame(work))
-                wake_();
-            deadline_us_.store(now_us() + kNoPictureUs);
-        }
-    }
 }

@@ -1,7 +1,6 @@
 #include "viewer/viewer_control.h"
 
 #include "viewer/call_log.h"
-#include "viewer/ffmpeg_log.h"
 #include "viewer/frame_log.h"
 #include "viewer/picture_folder.h"
 #include "viewer/stream_address.h"
@@ -254,7 +253,6 @@ void ViewerControl::reconnect() {
     request.width = client.Width();
     request.height = client.Height();
     request.background = kPanelColour;
-    ffmpeg_log_attach();
     HWND window = m_hWnd;
     player_ = std::make_unique<StreamPlayer>(
         std::move(request), [window] { PostMessageA(window, WM_VIEWER_STREAM_NEWS, 0, 0); });

@@ -172,6 +172,7 @@ void MjpegServer::serve(int fd) {
         if (!send_text(fd, head) || !send_all(fd, picture.data(), picture.size()) ||
             !send_text(fd, "\r\n"))
             return;
+        ++sent_;
     }
 }
 

@@ -29,8 +29,9 @@ public:
     // Ends every stream now (new requests are still answered).
     void drop_streams() { ++generation_; }
 
-    // How many stream requests arrived, and the Authorization fields they carried.
+    // How many stream requests arrived, and how many frames were sent on all of them.
     int requests() const { return requests_.load(); }
+    int64_t frames_sent() const { return sent_.load(); }
 
     // One JPEG of the given colour and size with comment "frame=N t=US".
     static std::vector<uint8_t> jpeg(uint32_t colour, int width, int height, int64_t frame,
@@ -53,6 +54,7 @@ private:
     std::atomic<int> generation_{0};
     std::atomic<int> requests_{0};
     std::atomic<int64_t> frame_{0};
+    std::atomic<int64_t> sent_{0};
     std::mutex mutex_;
     std::vector<std::thread> clients_;
     std::thread acceptor_;
