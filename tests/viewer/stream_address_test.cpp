@@ -1,3 +1,4 @@
+#include "viewer/ffmpeg_log.h"
 #include "viewer/stream_address.h"
 #include "viewer/stream_status.h"
 
@@ -119,6 +120,29 @@ TEST(StreamStatusText, NamesTheCauseTheUserCanActOn) {
     for (int attempt = 0; attempt < 8; ++attempt)
         delays.push_back(retry_delay_seconds(attempt));
     EXPECT_EQ(delays, (std::vector<int>{1, 2, 4, 8, 16, 30, 30, 30}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(FfmpegLog, TracedLinesLoseEveryCredential) {
+    ffmpeg_log_forbid("YWRtaW46czNjcmV0"); // admin:s3cret in Base64, as the request sends it
+    ffmpeg_log_forbid("s3cret");
+    ffmpeg_log_forbid("");
+    const struct {
+        const char* line;
+        const char* shown;
+    } cases[] = {
+        {"Opening 'rtsp://admin:s3cret@cam:554/ch1' for reading",
+         "Opening 'rtsp://admin:***@cam:554/ch1' for reading"},
+        {"request: GET /video.mjpg\r\nAuthorization: Basic YWRtaW46czNjcmV0\r\n",
+         "request: GET /video.mjpg\r\nAuthorization: Basic ***\r\n"},
+        {"password s3cret s3cret", "password *** ***"},
+        {"nothing secret", "nothing secret"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ffmpeg_log_clean(c.line), c.shown);
 }
 
 } // namespace

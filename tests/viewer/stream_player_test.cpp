@@ -2,6 +2,7 @@
 // stream fails, how it recovers, records and plays back, and that it ends at once when told to.
 #include "viewer/stream_player.h"
 
+#include "tests/support/forward_proxy.h"
 #include "tests/support/full_backlog_peer.h"
 #include "tests/support/loopback_listener.h"
 #include "tests/support/scratch_folder.h"
@@ -122,6 +123,19 @@ TEST_F(StreamPlayerTest, HandsOverTheNewestPictureFittedWithBarsAndItsStamp) {
     camera.set_colour(0x002040D0);
     EXPECT_TRUE(watcher.until(*player, [&] { return near(watcher.centre(), 0x002040D0); }))
         << std::hex << watcher.centre();
+}
+
+TEST_F(StreamPlayerTest, GoesThroughTheProxyWhenOneIsSet) {
+    nalvtest::ForwardProxy proxy;
+    ASSERT_TRUE(proxy.Start()) << proxy.error();
+    StreamRequest r = request();
+    r.proxy_address = "127.0.0.1";
+    r.proxy_port = proxy.Port();
+    auto player = play(std::move(r));
+    ASSERT_TRUE(watcher.until(*player, [&] { return near(watcher.centre(), 0x00C02020); }))
+        << watcher.status.text;
+    EXPECT_NE(proxy.Log().find("127.0.0.1:" + std::to_string(camera.port())), std::string::npos)
+        << proxy.Log();
 }
 
 TEST_F(StreamPlayerTest, AtItsOwnSizeThePictureIsCentred) {
