@@ -9,10 +9,6 @@ extern "C" {
 #include <algorithm>
 #include <cerrno>
 
-std::string connecting_text(const std::string& host) {
-    return "Connecting to " + host + "\u2026";
-}
-
 std::string failure_reason(const std::string& address, int error) {
     switch (error) {
     case kNoPictureError:

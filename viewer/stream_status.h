@@ -14,7 +14,9 @@ struct StreamStatus {
 };
 
 // "Connecting to HOST…"
-std::string connecting_text(const std::string& host);
+inline std::string connecting_text(const std::string& host) {
+    return "Connecting to " + host + "\u2026";
+}
 
 // "No video from HOST: REASON — trying again in N s" for an FFmpeg error code of opening or
 // reading address (whose path names a missing stream); retry_seconds 0 leaves the retry out.

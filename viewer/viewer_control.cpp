@@ -4,6 +4,7 @@
 #include "viewer/frame_log.h"
 #include "viewer/picture_folder.h"
 #include "viewer/stream_address.h"
+#include "viewer/stream_status.h"
 #include "viewer/test_card.h"
 #include "viewer/video_folder.h"
 #include "viewer/viewer_ids.h"
@@ -231,7 +232,8 @@ void ViewerControl::reconnect() {
     if (!host_name_set_ || m_hWnd == nullptr)
         return;
     retire_player();
-    card_.status.clear();
+    // What the stream thread will say first, shown at once.
+    card_.status = connecting_text(card_.host_name);
     live_ = false;
     StreamSettings settings{card_.server_id, card_.host_name,     card_.http_port, user_id_,
                             password_,       card_.proxy_address, card_.proxy_port};

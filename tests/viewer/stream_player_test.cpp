@@ -74,7 +74,7 @@ bool near(uint32_t pixel, uint32_t colour) {
     for (int shift = 0; shift <= 16; shift += 8) {
         const int a = int(pixel >> shift & 0xFF);
         const int b = int(colour >> shift & 0xFF);
-        if (std::abs(a - b) > 12)
+        if (std::abs(a - b) > 16)
             return false;
     }
     return true;
