@@ -70,6 +70,9 @@ int run_command_line(int argc, char** argv) {
                              "run the commands of this file, or of standard input for -");
     open_command->add_option("--screenshot", open.screenshot,
                              "write the panel's picture to this PNG file at the end");
+    open_command->add_option("--netrc-file", open.netrc_file,
+                             "take the account of an http:// page's host from this netrc file, as "
+                             "curl --netrc-file does (the demo writes one)");
     open_command->footer(
         "Runs until the window is closed, the script ends or SIGINT/SIGTERM arrives. Exit "
         "status: 0; 1 when the page, its control or the screenshot fails; 2 for unusable "

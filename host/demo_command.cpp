@@ -103,13 +103,16 @@ int run_demo(const DemoOptions& options) {
         DemoDvr dvr(headless ? nullptr : &std::cout);
         dvr.start();
         std::cout << dvr.announcement() << '\n';
-        const DemoAccountFile account("127.0.0.1", dvr.user(), dvr.password());
-        std::cout << "its account is in " << account.path() << " (for curl --netrc-file)\n";
         // With a window the simulator's own log has said this already.
         if (headless)
             std::cout << "video on " << dvr.server().video_url() << '\n';
         for (const std::string& path : register_modules_in(own_module_folder()))
             std::cout << "registered " << path << '\n';
+        // Announced once the modules are registered, so that whoever takes the account can
+        // also open the simulator's page.
+        const DemoAccountFile account("127.0.0.1", dvr.user(), dvr.password());
+        std::cout << "its account is in " << account.path()
+                  << " (for curl --netrc-file or nalvweb open --netrc-file)\n";
 
         const LoadedPage page = load_page(dvr.page_url());
         const PageObject object = parse_page(page.html);

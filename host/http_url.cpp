@@ -140,3 +140,9 @@ HttpUrl parse_http_url(std::string_view address) {
     url.target = request_target(path_and_query);
     return url;
 }
+
+std::string with_credentials(std::string_view address, std::string_view user,
+                             std::string_view password) {
+    return std::string(address.substr(0, kScheme.size())) + percent_encode_component(user) + ":" +
+           percent_encode_component(password) + "@" + std::string(address.substr(kScheme.size()));
+}

@@ -23,3 +23,7 @@ struct HttpUrl {
 // The parts of an address that begins with "http://" (the scheme in any case). Throws HostError
 // saying what is wrong: another scheme, no host, an unusable host or port, a bad escape.
 HttpUrl parse_http_url(std::string_view url);
+
+// The http:// address with "user:password@" (each percent-encoded) put before its host.
+std::string with_credentials(std::string_view address, std::string_view user,
+                             std::string_view password);

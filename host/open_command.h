@@ -13,6 +13,8 @@ struct OpenOptions {
     std::string script;
     // Where to write the panel's picture at the end, or empty for nowhere.
     std::string screenshot;
+    // A netrc file that holds the account of an http:// page's host, or empty for none.
+    std::string netrc_file;
 };
 
 // The process's exit code.

@@ -39,12 +39,14 @@ std::optional<std::string> percent_decode(std::string_view text) {
     return out;
 }
 
-std::string percent_encode_path(std::string_view path) {
+namespace {
+
+std::string percent_encode_except(std::string_view text, bool keep_slash) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
-    out.reserve(path.size());
-    for (const char c : path) {
-        if (unreserved(c) || c == '/') {
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (unreserved(c) || (keep_slash && c == '/')) {
             out += c;
         } else {
             const auto byte = static_cast<unsigned char>(c);
@@ -54,4 +56,14 @@ std::string percent_encode_path(std::string_view path) {
         }
     }
     return out;
+}
+
+} // namespace
+
+std::string percent_encode_path(std::string_view path) {
+    return percent_encode_except(path, true);
+}
+
+std::string percent_encode_component(std::string_view text) {
+    return percent_encode_except(text, false);
 }

@@ -2,17 +2,14 @@
 
 #include "host/byte_size_text.h"
 #include "host/host_error.h"
+#include "host/whole_file.h"
 
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <istream>
-
-#include <fcntl.h>
 #include <optional>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -245,29 +242,15 @@ std::vector<ScriptCommand> parse_script(std::string_view text, std::string_view 
 std::vector<ScriptCommand> read_script(const std::string& path, std::istream& standard_input) {
     if (path == "-")
         return parse_script(read_bounded(standard_input, "<stdin>"), "<stdin>");
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw HostError("cannot read the script " + path + ": " + std::strerror(errno));
     std::string content;
-    char buffer[16 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw HostError("cannot read the script " + path + ": " + std::strerror(error));
-        }
-        if (got == 0)
-            break;
-        content.append(buffer, static_cast<std::size_t>(got));
-        if (content.size() > kScriptMaxBytes) {
-            ::close(fd);
-            throw HostError(path + ": the script is larger than " +
-                            byte_size_text(kScriptMaxBytes));
-        }
+    int error = 0;
+    switch (read_whole_file(path, kScriptMaxBytes, content, &error)) {
+    case WholeFileRead::failed:
+        throw HostError("cannot read the script " + path + ": " + std::strerror(error));
+    case WholeFileRead::too_large:
+        throw HostError(path + ": the script is larger than " + byte_size_text(kScriptMaxBytes));
+    case WholeFileRead::ok:
+        break;
     }
-    ::close(fd);
     return parse_script(content, path);
 }

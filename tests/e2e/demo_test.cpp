@@ -111,7 +111,9 @@ TEST_F(Demo, ItsAccountIsInAFileOnlyItsUserReadsWhileItRuns) {
 
     // Each line is readable as soon as it is printed, long before the tour ends.
     const std::regex announced(R"(DVR simulator on http://127\.0\.0\.1:(\d+)/ as user (\S+)\n)"
-                               R"(its account is in (\S+) \(for curl --netrc-file\)\n)");
+                               R"((?:.*\n)*?)"
+                               R"(its account is in (\S+) \(for curl --netrc-file or nalvweb )"
+                               R"(open --netrc-file\)\n)");
     std::smatch match;
     std::string printed;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -137,7 +139,14 @@ TEST_F(Demo, ItsAccountIsInAFileOnlyItsUserReadsWhileItRuns) {
     ASSERT_TRUE(std::regex_match(text, account, netrc)) << text;
     EXPECT_EQ(account[1], user);
     forbid(account[2]);
-    // The account opens the simulator's page, as curl --netrc-file would.
+    // The account opens the simulator's page, as curl --netrc-file would, and a second nalvweb
+    // shows it and sends a key with it.
+    EXPECT_THAT(get_page(port, user, account[2]), StartsWith("HTTP/1.1 200"));
+    const std::string click = write_file("next.script", "click 5020\nwait 300\n");
+    const e2e::Outcome second =
+        nalvweb({"open", "http://127.0.0.1:" + std::to_string(port) + "/", "--netrc-file",
+                 file.string(), "--headless", "--script", click});
+    EXPECT_EQ(second.exit_code, 0) << second.err;
     EXPECT_THAT(get_page(port, user, account[2]), StartsWith("HTTP/1.1 200"));
     // And its video, whose address is printed without the account, right after it.
     const std::string later = nalvtest::ReadFile(out_file(pid));
@@ -147,6 +156,9 @@ TEST_F(Demo, ItsAccountIsInAFileOnlyItsUserReadsWhileItRuns) {
 
     const e2e::Outcome run = finish(pid);
     EXPECT_EQ(run.exit_code, 0) << run.err;
+    // The second run's key (Next is not in the tour) reached the demo's simulator.
+    EXPECT_TRUE(std::regex_search(run.out, std::regex("  key 0x10 .* user " + user + "\n")))
+        << run.out;
     EXPECT_FALSE(std::filesystem::exists(file.parent_path())) << "the account ends with the demo";
 }
 
