@@ -54,47 +54,65 @@ long long ParseLength(const char* begin, const char* end) {
     return negative ? -value : value;
 }
 
+// Owns a request's socket while the request is being opened. Every step that fails leaves
+// through the guard, which withdraws the socket from the cancel slot and closes it; the one
+// that succeeds hands the socket on with Release.
+class RequestSocket {
+public:
+    RequestSocket(SOCKET sockfd, HttpCancel* cancel) : m_sockfd(sockfd), m_cancel(cancel) {}
+    ~RequestSocket() {
+        if (m_sockfd != INVALID_SOCKET)
+            ReleaseSocket(m_sockfd, m_cancel);
+    }
+    RequestSocket(const RequestSocket&) = delete;
+    RequestSocket& operator=(const RequestSocket&) = delete;
+
+    SOCKET Get() const { return m_sockfd; }
+    SOCKET Release() {
+        const SOCKET sockfd = m_sockfd;
+        m_sockfd = INVALID_SOCKET;
+        return sockfd;
+    }
+
+private:
+    SOCKET m_sockfd;
+    HttpCancel* m_cancel;
+};
+
+void Report(const char* failure) {
+    std::fputs(failure, stdout);
+    std::fflush(stdout);
+}
+
 SOCKET OpenRequest(uint32_t address, int port, const char* user, const char* password,
                    const char* path, int seconds, uint32_t proxyAddress, int proxyPort,
                    HttpCancel* cancel) {
     user = user != nullptr ? user : "";
     password = password != nullptr ? password : "";
-    const SOCKET sockfd = socket(AF_INET, SOCK_STREAM, 0);
-    if (sockfd == INVALID_SOCKET) {
-        std::fputs("socket error", stdout);
-        std::fflush(stdout);
+    RequestSocket sock(socket(AF_INET, SOCK_STREAM, 0), cancel);
+    if (sock.Get() == INVALID_SOCKET) {
+        Report("socket error");
         return INVALID_SOCKET;
     }
-    if (HttpCancelAttach(cancel, sockfd) != 0) {
-        closesocket(sockfd);
+    if (HttpCancelAttach(cancel, sock.Get()) != 0)
         return INVALID_SOCKET;
-    }
 
     // Through a proxy only the connection changes; the request text still names the DVR.
     sockaddr_in peer = {};
     peer.sin_family = AF_INET;
     peer.sin_addr.s_addr = proxyAddress != 0 ? proxyAddress : address;
     peer.sin_port = htons(static_cast<uint16_t>(LowPort(proxyAddress != 0 ? proxyPort : port)));
-    if (ConnectWithTimeoutKeepOpen(sockfd, &peer, seconds) != 0) {
-        HttpCancelDetach(cancel);
-        closesocket(sockfd);
-        std::fputs("connect error", stdout);
-        std::fflush(stdout);
+    if (ConnectWithTimeoutKeepOpen(sock.Get(), &peer, seconds) != 0) {
+        Report("connect error");
         return INVALID_SOCKET;
     }
-    if (HttpCancelIsSet(cancel)) {
-        ReleaseSocket(sockfd, cancel);
+    if (HttpCancelIsSet(cancel))
         return INVALID_SOCKET;
-    }
 
     char credentials[kCredentialsSize] = "";
-    if (*user != '\0' || *password != '\0') {
-        if (MakeBasicAuthHeader(user, password, "Authorization", credentials, sizeof credentials) <
-            0) {
-            ReleaseSocket(sockfd, cancel);
-            return INVALID_SOCKET;
-        }
-    }
+    if ((*user != '\0' || *password != '\0') &&
+        MakeBasicAuthHeader(user, password, "Authorization", credentials, sizeof credentials) < 0)
+        return INVALID_SOCKET;
 
     // The DVR's address back in text form, as HttpGetEx had it before inet_addr.
     char addressText[kAddressTextSize];
@@ -107,11 +125,9 @@ SOCKET OpenRequest(uint32_t address, int port, const char* user, const char* pas
                       "GET http://%s:%u%s HTTP/1.1\r\nHost: %s\r\nConnection: Keep-Alive\r\n%s\r\n",
                       addressText, LowPort(port), path, addressText, credentials);
     // A request cut off at the buffer's end would still look whole to the DVR: send none.
-    if (length < 0 || length >= kRequestSize || SendAll(sockfd, request, length, 0) != length) {
-        ReleaseSocket(sockfd, cancel);
+    if (length < 0 || length >= kRequestSize || SendAll(sock.Get(), request, length, 0) != length)
         return INVALID_SOCKET;
-    }
-    return sockfd;
+    return sock.Release();
 }
 
 } // namespace
