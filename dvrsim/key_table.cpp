@@ -1,5 +1,7 @@
 #include "dvrsim/key_table.h"
 
+#include "platform/sys/hex_digit.h"
+
 #include <array>
 #include <utility>
 
@@ -19,16 +21,6 @@ constexpr std::array<std::pair<std::uint8_t, std::string_view>, 26> kKeys{{
     {0xb5, "Right"},      {0xb6, "Enter"},
 }};
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 std::optional<std::string_view> key_name(std::uint8_t code) {
@@ -44,7 +36,7 @@ std::optional<std::uint8_t> parse_key_value(std::string_view text) {
         return std::nullopt;
     int value = 0;
     for (char c : text.substr(2)) {
-        const int digit = hex_digit(c);
+        const int digit = HexDigitValue(c);
         if (digit < 0)
             return std::nullopt;
         value = value * 16 + digit;

@@ -11,30 +11,4 @@
 
 IMPLEMENT_MODULE_STATE("K7TZVIEW.OCX", K7tzViewerResourceInstance)
 
-HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    return AfxDllGetClassObject(rclsid, riid, ppv);
-}
-
-HRESULT DllCanUnloadNow() {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    return AfxDllCanUnloadNow();
-}
-
-HRESULT DllRegisterServer() {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    if (!AfxOleRegisterTypeLib(AfxGetInstanceHandle(), LIBID_K7tzViewerLib))
-        return SELFREG_E_TYPELIB;
-    if (!COleObjectFactory::UpdateRegistryAll(TRUE))
-        return SELFREG_E_CLASS;
-    return S_OK;
-}
-
-HRESULT DllUnregisterServer() {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    if (!AfxOleUnregisterTypeLib(LIBID_K7tzViewerLib, 1, 0))
-        return SELFREG_E_TYPELIB;
-    if (!COleObjectFactory::UpdateRegistryAll(FALSE))
-        return SELFREG_E_CLASS;
-    return S_OK;
-}
+IMPLEMENT_DLL_SERVER_EXPORTS(LIBID_K7tzViewerLib, 1, 0)

@@ -1,5 +1,6 @@
 #include "platform/afx/afx_dll_server.h"
 
+#include "platform/afx/afx_ole_registration.h"
 #include "platform/afx/cole_object_factory.h"
 #include "platform/afx/cwin_app.h"
 
@@ -37,4 +38,20 @@ void AfxOleLockApp(AFX_MODULE_STATE* state) {
 
 void AfxOleUnlockApp(AFX_MODULE_STATE* state) {
     --state->m_nObjectCount;
+}
+
+HRESULT AfxDllRegisterServer(REFGUID tlid) {
+    if (!AfxOleRegisterTypeLib(AfxGetInstanceHandle(), tlid))
+        return SELFREG_E_TYPELIB;
+    if (!COleObjectFactory::UpdateRegistryAll(TRUE))
+        return SELFREG_E_CLASS;
+    return S_OK;
+}
+
+HRESULT AfxDllUnregisterServer(REFGUID tlid, WORD wVerMajor, WORD wVerMinor) {
+    if (!AfxOleUnregisterTypeLib(tlid, wVerMajor, wVerMinor))
+        return SELFREG_E_TYPELIB;
+    if (!COleObjectFactory::UpdateRegistryAll(FALSE))
+        return SELFREG_E_CLASS;
+    return S_OK;
 }

@@ -3,7 +3,10 @@
 // objects they count are locked by each component object for its lifetime.
 #pragma once
 
+#include "platform/afx/afx_static_module_state.h"
 #include "platform/afx/module_state.h"
+#include "platform/com/guid.h"
+#include "platform/com/server_exports.h"
 #include "platform/com/unknown.h"
 
 // S_OK with *ppv holding interface riid of the factory for rclsid among the current module's;
@@ -19,3 +22,31 @@ void AfxOleLockApp();
 void AfxOleUnlockApp();
 void AfxOleLockApp(AFX_MODULE_STATE* state);
 void AfxOleUnlockApp(AFX_MODULE_STATE* state);
+
+// What a module's registration exports do, in the current module state. Registering enters the
+// type library tlid first, so that no class entry ever names a library the registry does not
+// know, then every factory's classes; removing takes the library out first, then the classes.
+// S_OK, or SELFREG_E_TYPELIB or SELFREG_E_CLASS for the step that failed.
+HRESULT AfxDllRegisterServer(REFGUID tlid);
+HRESULT AfxDllUnregisterServer(REFGUID tlid, WORD wVerMajor, WORD wVerMinor);
+
+// Defines a module's four exports (platform/com/server_exports.h) for its type library tlid of
+// that version: each enters the module's own framework state, so that resources, factories and
+// registration are the module's, and answers with the function above of its name.
+#define IMPLEMENT_DLL_SERVER_EXPORTS(tlid, wVerMajor, wVerMinor)                                   \
+    HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {                         \
+        AFX_MANAGE_STATE(AfxGetStaticModuleState());                                               \
+        return AfxDllGetClassObject(rclsid, riid, ppv);                                            \
+    }                                                                                              \
+    HRESULT DllCanUnloadNow() {                                                                    \
+        AFX_MANAGE_STATE(AfxGetStaticModuleState());                                               \
+        return AfxDllCanUnloadNow();                                                               \
+    }                                                                                              \
+    HRESULT DllRegisterServer() {                                                                  \
+        AFX_MANAGE_STATE(AfxGetStaticModuleState());                                               \
+        return AfxDllRegisterServer(tlid);                                                         \
+    }                                                                                              \
+    HRESULT DllUnregisterServer() {                                                                \
+        AFX_MANAGE_STATE(AfxGetStaticModuleState());                                               \
+        return AfxDllUnregisterServer(tlid, wVerMajor, wVerMinor);                                 \
+    }

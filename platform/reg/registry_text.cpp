@@ -1,5 +1,7 @@
 #include "platform/reg/registry_text.h"
 
+#include "platform/sys/hex_digit.h"
+
 #include "platform/reg/registry.h"
 
 #include <cstring>
@@ -67,22 +69,12 @@ struct Cursor {
 
 } // namespace
 
-static int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Reads between 1 and maxDigits hex digits.
 static bool ReadHexNumber(Cursor& c, size_t maxDigits, DWORD* number) {
     DWORD n = 0;
     size_t digits = 0;
-    while (!c.AtEnd() && digits < maxDigits && HexDigit(c.Peek()) >= 0) {
-        n = (n << 4) | static_cast<DWORD>(HexDigit(c.Peek()));
+    while (!c.AtEnd() && digits < maxDigits && HexDigitValue(c.Peek()) >= 0) {
+        n = (n << 4) | static_cast<DWORD>(HexDigitValue(c.Peek()));
         ++c.pos;
         ++digits;
     }
@@ -121,11 +113,11 @@ static bool ReadQuoted(Cursor& c, std::string* out) {
             out->push_back('\t');
             break;
         case 'x': {
-            if (c.pos + 2 > c.line.size() || HexDigit(c.line[c.pos]) < 0 ||
-                HexDigit(c.line[c.pos + 1]) < 0)
+            if (c.pos + 2 > c.line.size() || HexDigitValue(c.line[c.pos]) < 0 ||
+                HexDigitValue(c.line[c.pos + 1]) < 0)
                 return c.Fail("\\x in a quoted text needs two hex digits");
-            out->push_back(
-                static_cast<char>(HexDigit(c.line[c.pos]) * 16 + HexDigit(c.line[c.pos + 1])));
+            out->push_back(static_cast<char>(HexDigitValue(c.line[c.pos]) * 16 +
+                                             HexDigitValue(c.line[c.pos + 1])));
             c.pos += 2;
             break;
         }

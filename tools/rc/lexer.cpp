@@ -1,6 +1,8 @@
 // The tokeniser of the script language.
 #include "tools/rc/lexer.h"
 
+#include "platform/sys/hex_digit.h"
+
 #include "tools/rc/rc_error.h"
 
 #include <cctype>
@@ -13,16 +15,6 @@ bool is_ident_start(char c) {
 }
 bool is_ident_char(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // Escapes name characters, not bytes: the table holds UTF-8, so "\xE9" is U+00E9, written as
@@ -144,10 +136,10 @@ Token Lexer::lex_number() {
     uint64_t value = 0;
     if (peek() == '0' && (peek(1) == 'x' || peek(1) == 'X')) {
         pos_ += 2;
-        if (hex_digit(peek()) < 0)
+        if (HexDigitValue(peek()) < 0)
             throw RcError(where, "expected hexadecimal digits after '0x'");
-        while (hex_digit(peek()) >= 0) {
-            value = value * 16 + static_cast<uint64_t>(hex_digit(text_[pos_++]));
+        while (HexDigitValue(peek()) >= 0) {
+            value = value * 16 + static_cast<uint64_t>(HexDigitValue(text_[pos_++]));
             if (value > 0xFFFFFFFFu)
                 throw RcError(where, "number does not fit in 32 bits");
         }
@@ -231,8 +223,8 @@ void Lexer::append_escape(std::string& out) {
     case 'X': {
         ++pos_;
         int digits = 0;
-        while (digits < 4 && hex_digit(peek()) >= 0) {
-            code = code * 16 + static_cast<uint32_t>(hex_digit(text_[pos_++]));
+        while (digits < 4 && HexDigitValue(peek()) >= 0) {
+            code = code * 16 + static_cast<uint32_t>(HexDigitValue(text_[pos_++]));
             ++digits;
         }
         if (digits == 0)

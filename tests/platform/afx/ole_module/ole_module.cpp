@@ -44,33 +44,7 @@ CTestApp theApp;
 
 } // namespace
 
-HRESULT DllCanUnloadNow() {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    return AfxDllCanUnloadNow();
-}
-
-HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    return AfxDllGetClassObject(rclsid, riid, ppv);
-}
-
-HRESULT DllRegisterServer() {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    if (!AfxOleRegisterTypeLib(AfxGetInstanceHandle(), kLibid))
-        return SELFREG_E_TYPELIB;
-    if (!COleObjectFactoryEx::UpdateRegistryAll(TRUE))
-        return SELFREG_E_CLASS;
-    return S_OK;
-}
-
-HRESULT DllUnregisterServer() {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    if (!AfxOleUnregisterTypeLib(kLibid, 1, 0))
-        return SELFREG_E_TYPELIB;
-    if (!COleObjectFactoryEx::UpdateRegistryAll(FALSE))
-        return SELFREG_E_CLASS;
-    return S_OK;
-}
+IMPLEMENT_DLL_SERVER_EXPORTS(kLibid, 1, 0)
 
 NALV_MODULE_EXPORT OleTestProbe* OleTestGetProbe() {
     return &TheProbe();
