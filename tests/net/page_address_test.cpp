@@ -44,7 +44,7 @@ public:
     HRESULT answer = S_OK;
     ULONG refs = 1;
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    HRESULT QueryInterface(REFIID, void** ppv) override {
         *ppv = nullptr;
         return E_NOINTERFACE;
     }
