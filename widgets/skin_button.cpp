@@ -223,7 +223,7 @@ void CSkinButton::OnMouseMove(UINT nFlags, CPoint point) {
     ::_TrackMouseEvent(&track);
 }
 
-void CSkinButton::OnLButtonDown(UINT nFlags, CPoint point) {
+void CSkinButton::OnLButtonDown(UINT, CPoint) {
     // Without default processing the standard button does not capture the mouse either.
     if (!m_bEnabled || m_nState == STATE_PRESSED)
         return;
@@ -233,7 +233,7 @@ void CSkinButton::OnLButtonDown(UINT nFlags, CPoint point) {
     Default();
 }
 
-void CSkinButton::OnLButtonUp(UINT nFlags, CPoint point) {
+void CSkinButton::OnLButtonUp(UINT, CPoint) {
     if (m_nState == STATE_PRESSED) {
         m_nState = STATE_HOVER;
         Repaint();
@@ -250,7 +250,7 @@ void CSkinButton::OnDestroy() {
     }
 }
 
-LRESULT CSkinButton::OnMouseLeave(WPARAM wParam, LPARAM lParam) {
+LRESULT CSkinButton::OnMouseLeave(WPARAM, LPARAM) {
     // A leave while pressed ends the press: the release that follows reports nothing.
     if (m_bEnabled)
         m_nState = STATE_NORMAL;
@@ -258,7 +258,7 @@ LRESULT CSkinButton::OnMouseLeave(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-LRESULT CSkinButton::OnMouseHover(WPARAM wParam, LPARAM lParam) {
+LRESULT CSkinButton::OnMouseHover(WPARAM, LPARAM) {
     Repaint();
     return 0;
 }

@@ -45,7 +45,7 @@ HRESULT ReadServerPath(REFCLSID clsid, std::string* path) {
 
 } // namespace
 
-HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, void* pvReserved, REFIID riid,
+HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, void* /*pvReserved*/, REFIID riid,
                          LPVOID* ppv) {
     if (ppv == nullptr)
         return E_INVALIDARG;

@@ -108,7 +108,7 @@ static LSTATUS ModifyKey(const RegistryKey& key, Change change) {
     });
 }
 
-LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM desired, HKEY* result) {
+LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD /*options*/, REGSAM desired, HKEY* result) {
     if (result == nullptr)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
@@ -126,8 +126,9 @@ LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM desired, HK
     });
 }
 
-LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options,
-                        REGSAM desired, void* security, HKEY* result, DWORD* disposition) {
+LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD /*reserved*/, LPSTR /*keyClass*/,
+                        DWORD options, REGSAM desired, void* /*security*/, HKEY* result,
+                        DWORD* disposition) {
     if (result == nullptr)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
@@ -185,7 +186,7 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, DWORD* reserved, DWORD* typ
     });
 }
 
-LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
+LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD /*reserved*/, DWORD type, const BYTE* data,
                        DWORD dataSize) {
     if (data == nullptr && dataSize != 0)
         return ERROR_INVALID_PARAMETER;
@@ -267,7 +268,7 @@ LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName) {
 }
 
 LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, DWORD* nameSize, DWORD* reserved,
-                      LPSTR keyClass, DWORD* classSize, void* lastWriteTime) {
+                      LPSTR keyClass, DWORD* classSize, void* /*lastWriteTime*/) {
     if (name == nullptr || nameSize == nullptr || reserved != nullptr ||
         (keyClass != nullptr && classSize == nullptr))
         return ERROR_INVALID_PARAMETER;

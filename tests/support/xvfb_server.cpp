@@ -50,7 +50,10 @@ bool XvfbServer::Start(const char* screen) {
     close(fds[0]);
     if (line.find('\n') == std::string::npos)
         return false;
-    m_display = ":" + std::to_string(std::atoi(line.c_str()));
+    // Built without copying a literal in (`":" + std::to_string(...)` or `= ":"`), which GCC 12
+    // takes for an overlapping copy in optimised builds (a -Wrestrict false positive).
+    m_display.assign(1, ':');
+    m_display += std::to_string(std::atoi(line.c_str()));
     return true;
 }
 

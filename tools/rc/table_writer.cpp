@@ -144,9 +144,16 @@ void TableWriter::write_dialogs(std::ostream& out) const {
 }
 
 void TableWriter::write_versions(std::ostream& out) const {
+    // Appended piece by piece: GCC 12 takes `"{" + std::to_string(...)` for an overlapping copy
+    // (a -Wrestrict false positive) in optimised builds.
     auto four = [](const std::array<uint16_t, 4>& parts) {
-        return "{" + std::to_string(parts[0]) + ", " + std::to_string(parts[1]) + ", " +
-               std::to_string(parts[2]) + ", " + std::to_string(parts[3]) + "}";
+        std::string text = "{";
+        for (size_t i = 0; i < parts.size(); ++i) {
+            text += i == 0 ? "" : ", ";
+            text += std::to_string(parts[i]);
+        }
+        text += "}";
+        return text;
     };
     for (const VersionResource& version : script_.versions) {
         const std::string name = "kVersion" + std::to_string(version.id);

@@ -86,7 +86,9 @@ private:
     template <class... Values>
     void Add(const char* name, Values... values) {
         std::string entry = name;
-        ((entry += " " + std::to_string(values)), ...);
+        // Two appends, not `" " + std::to_string(...)`, which GCC 12 takes for an overlapping
+        // copy (a -Wrestrict false positive) in optimised builds.
+        ((entry += ' ', entry += std::to_string(values)), ...);
         log.push_back(entry);
     }
 };

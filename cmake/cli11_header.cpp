@@ -1,0 +1,1 @@
+// The one compilation that makes the shared precompiled CLI11 header (cmake/NalvCli11.cmake).
