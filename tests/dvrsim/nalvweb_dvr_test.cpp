@@ -2,6 +2,7 @@
 #include "raw_http.h"
 
 #include "nalvweb_version.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -168,13 +169,8 @@ private:
 class PasswordFiles {
 public:
     PasswordFiles() {
-        char folder[] = "/tmp/nalv-dvr-XXXXXX";
-        if (mkdtemp(folder) != nullptr)
-            path_ = folder;
-    }
-    ~PasswordFiles() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
+        if (scratch_.Make("nalv-dvr"))
+            path_ = scratch_.Path();
     }
     PasswordFiles(const PasswordFiles&) = delete;
     PasswordFiles& operator=(const PasswordFiles&) = delete;
@@ -187,6 +183,7 @@ public:
     std::string missing() const { return (path_ / "missing").string(); }
 
 private:
+    nalvtest::ScratchFolder scratch_;
     std::filesystem::path path_;
 };
 

@@ -1,5 +1,6 @@
 // Where the simulator's password comes from, and how a password file is read.
 #include "dvrsim/password_choice.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,11 +25,9 @@ constexpr char kSecret[] = "s3cr3t-L1ne";
 class PasswordChoiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char folder[] = "/tmp/nalv-pwd-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        folder_ = folder;
+        ASSERT_TRUE(scratch_.Make("nalv-pwd"));
+        folder_ = scratch_.Path();
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
 
     std::string write(const std::string& name, const std::string& text) const {
         const std::filesystem::path file = folder_ / name;
@@ -52,6 +51,7 @@ protected:
         return choice;
     }
 
+    nalvtest::ScratchFolder scratch_;
     std::filesystem::path folder_;
 };
 

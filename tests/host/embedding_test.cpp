@@ -12,6 +12,7 @@
 #include "platform/win/timer.h"
 #include "tests/platform/afx/ole_module/ole_module_ids.h"
 #include "tests/platform/afx/ole_module/ole_probe.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -36,10 +37,9 @@ constexpr int kHeight = 200;
 class Embedding : public ::testing::Test {
 protected:
     void SetUp() override {
-        char folder[] = "/tmp/nalv-embed-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        dir_ = folder;
-        setenv("NALVWEB_REGISTRY", (dir_ / "registry.reg").c_str(), 1);
+        ASSERT_TRUE(scratch_.Make("nalv-embed"));
+        dir_ = scratch_.Path();
+        scratch_.Export("NALVWEB_REGISTRY", "registry.reg");
         const DisplayOptions headless{DISPLAY_HEADLESS, 1};
         DisplayOpen(&headless);
         ASSERT_EQ(ServerModuleRegister(OLETEST_PATH), S_OK);
@@ -52,8 +52,7 @@ protected:
     void TearDown() override {
         if (module_ != nullptr)
             ServerModuleRelease(module_);
-        unsetenv("NALVWEB_REGISTRY");
-        std::filesystem::remove_all(dir_);
+        scratch_.Remove();
     }
 
     static std::string text_property(IDispatch* dispatch, const char* name) {
@@ -69,6 +68,7 @@ protected:
         return text;
     }
 
+    nalvtest::ScratchFolder scratch_;
     std::filesystem::path dir_;
     ServerModule* module_ = nullptr;
     OleTestProbe* probe_ = nullptr;

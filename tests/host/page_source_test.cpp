@@ -4,6 +4,7 @@
 #include "host/page_source.h"
 
 #include "dvrsim/dvr_server.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_peer.h"
 
 #include <gmock/gmock.h>
@@ -222,14 +223,12 @@ TEST(PageSource, RefusesOtherSchemesAndMalformedAddresses) {
 class LocalPage : public ::testing::Test {
 protected:
     void SetUp() override {
-        char folder[] = "/tmp/nalv-page-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        dir_ = folder;
+        ASSERT_TRUE(scratch_.Make("nalv-page"));
+        dir_ = scratch_.Path();
         std::ofstream(dir_ / "dvr page.html") << "<object></object>";
         std::filesystem::create_directory(dir_ / "sub");
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
+    nalvtest::ScratchFolder scratch_;
     std::filesystem::path dir_;
 };
 

@@ -1,5 +1,6 @@
 #include "host/host_error.h"
 #include "host/script_reader.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -177,9 +178,9 @@ TEST(ScriptReader, RefusesAnEndlessInput) {
 }
 
 TEST(ScriptReader, ReadsAFileAndNamesItInMessages) {
-    char folder[] = "/tmp/nalv-script-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::filesystem::path dir = folder;
+    nalvtest::ScratchFolder scratch;
+    ASSERT_TRUE(scratch.Make("nalv-script"));
+    const std::filesystem::path dir = scratch.Path();
     const std::string path = (dir / "tour.txt").string();
     std::ofstream(path) << "call AboutBox\nmove 1\n";
     std::istringstream unused;
@@ -197,7 +198,6 @@ TEST(ScriptReader, ReadsAFileAndNamesItInMessages) {
         EXPECT_THAT(error.what(), HasSubstr("missing.txt: No such file or directory"));
     }
     EXPECT_THROW(read_script(dir.string(), unused), HostError);
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

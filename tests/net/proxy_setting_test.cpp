@@ -3,6 +3,7 @@
 
 #include "platform/reg/registry.h"
 #include "platform/sys/host_lookup.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,9 @@ constexpr const char* kInternetSettings =
 class ProxySetting : public ::testing::Test {
 protected:
     void SetUp() override {
-        char folder[] = "/tmp/nalv-proxy-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        dir = folder;
-        setenv("NALVWEB_REGISTRY", (dir / "registry.reg").c_str(), 1);
-    }
-    void TearDown() override {
-        unsetenv("NALVWEB_REGISTRY");
-        std::filesystem::remove_all(dir);
+        ASSERT_TRUE(scratch.Make("nalv-proxy"));
+        dir = scratch.Path();
+        scratch.Export("NALVWEB_REGISTRY", "registry.reg");
     }
 
     void Store(std::optional<DWORD> enable, std::optional<std::string> server) {
@@ -50,6 +46,7 @@ protected:
         RegCloseKey(key);
     }
 
+    nalvtest::ScratchFolder scratch;
     std::filesystem::path dir;
 };
 

@@ -66,12 +66,11 @@ bool ForwardProxy::Start() {
         m_error = "tinyproxy is not installed";
         return false;
     }
-    char folder[] = "/tmp/nalv-proxy-XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
+    if (!m_scratch.Make("nalv-proxy")) {
         m_error = "no temporary folder";
         return false;
     }
-    m_folder = folder;
+    m_folder = m_scratch.Path();
     for (int attempt = 0; attempt < 5 && m_pid < 0; ++attempt) {
         m_port = PickFreePort();
         const std::string config = m_folder + "/tinyproxy.conf";
@@ -111,11 +110,8 @@ void ForwardProxy::Stop() {
         waitpid(m_pid, nullptr, 0);
         m_pid = -1;
     }
-    if (!m_folder.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-        m_folder.clear();
-    }
+    m_scratch.Remove();
+    m_folder.clear();
 }
 
 std::string ForwardProxy::Log() const {

@@ -2,6 +2,8 @@
 // free port in a folder of its own, stopped and removed when the object goes.
 #pragma once
 
+#include "tests/support/scratch_folder.h"
+
 #include <string>
 #include <sys/types.h>
 
@@ -24,6 +26,7 @@ public:
     std::string Log() const;
 
 private:
+    ScratchFolder m_scratch;
     std::string m_folder;
     std::string m_error;
     pid_t m_pid = -1;

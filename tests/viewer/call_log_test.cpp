@@ -1,3 +1,4 @@
+#include "tests/support/scratch_folder.h"
 #include "viewer/call_log.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +20,11 @@ std::string read_file(const std::filesystem::path& path) {
 class CallLogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "viewerlog-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        ASSERT_TRUE(scratch.Make("viewerlog"));
+        folder = scratch.Path();
     }
-    void TearDown() override {
-        unsetenv("NALVWEB_VIEWER_LOG");
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { unsetenv("NALVWEB_VIEWER_LOG"); }
+    nalvtest::ScratchFolder scratch;
     std::filesystem::path folder;
 };
 

@@ -3,6 +3,7 @@
 #include "viewer/desktop_folder.h"
 
 #include "platform/gdi/png_reader.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -62,16 +63,15 @@ private:
 class PictureFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "viewerpics-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        ASSERT_TRUE(scratch.Make("viewerpics"));
+        root = scratch.Path();
         pixels.assign(size_t(4 * 3), 0x00102030u);
         pixels[0] = 0x00FF0000u;
     }
-    void TearDown() override { fs::remove_all(root); }
 
     Surface surface() { return Surface{pixels.data(), 4, 3, 4}; }
 
+    nalvtest::ScratchFolder scratch;
     fs::path root;
     std::vector<uint32_t> pixels;
 };

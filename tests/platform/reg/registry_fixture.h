@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/reg/registry.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +16,9 @@
 class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nalvreg-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        file = folder + "/registry.reg";
-        setenv("NALVWEB_REGISTRY", file.c_str(), 1);
-    }
-    void TearDown() override {
-        unsetenv("NALVWEB_REGISTRY");
-        std::filesystem::remove_all(folder);
+        ASSERT_TRUE(scratch.Make("nalvreg"));
+        folder = scratch.Path();
+        file = scratch.Export("NALVWEB_REGISTRY", "registry.reg");
     }
 
     std::string ReadFileText() const { return Slurp(file); }
@@ -73,6 +68,7 @@ protected:
         return std::string(buffer, size == 0 ? 0 : size - 1);
     }
 
+    nalvtest::ScratchFolder scratch;
     std::string folder;
     std::string file;
 };
