@@ -35,23 +35,14 @@ void PanelTest::SetUp() {
     m_folder.Export("NALVWEB_PICTURES", "pictures");
     ASSERT_EQ(ServerModuleRegister(ViewerModulePath().c_str()), S_OK);
 
-    const DisplayOptions headless{DISPLAY_HEADLESS, 0};
-    DisplayOpen(&headless);
-    AfxSetDefaultModuleState(&g_panelModuleState);
+    m_control.logPath = m_logPath;
+    OpenFrame(&g_panelModuleState, m_control, "control", PANEL_WIDTH, PANEL_HEIGHT, kRestPoint);
     // The control module enables this in its InitInstance; here the test module is the host.
     AfxEnableControlContainer();
-    m_control.logPath = m_logPath;
-    ASSERT_TRUE(m_control.CreateEx(0, nullptr, "control", WS_POPUP | WS_VISIBLE, 0, 0, PANEL_WIDTH,
-                                   PANEL_HEIGHT, nullptr, nullptr));
-    DisplaySetFocus(m_control.m_hWnd);
-    MoveTo(m_control.m_hWnd, kRestPoint.x, kRestPoint.y);
 }
 
 void PanelTest::TearDown() {
-    DisplayMouseUp(ScreenPoint(m_control.m_hWnd, kRestPoint.x, kRestPoint.y));
-    m_control.DestroyWindow();
-    Pump();
-    AfxSetDefaultModuleState(nullptr);
+    CloseFrame(m_control, kRestPoint);
     m_folder.Remove();
 }
 

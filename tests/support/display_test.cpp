@@ -114,4 +114,27 @@ int DisplayTest::WidthOf(HWND hWnd) {
     return rect.right - rect.left;
 }
 
+void DisplayTest::OpenFrame(AFX_MODULE_STATE* state, CWnd& frame, const char* title, int width,
+                            int height, std::optional<POINT> rest) {
+    const DisplayOptions headless{DISPLAY_HEADLESS, 0};
+    DisplayOpen(&headless);
+    AfxSetDefaultModuleState(state);
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, title, WS_POPUP | WS_VISIBLE, 0, 0, width, height,
+                               nullptr, nullptr));
+    if (!rest) {
+        Pump();
+        return;
+    }
+    DisplaySetFocus(frame.m_hWnd);
+    MoveTo(frame.m_hWnd, rest->x, rest->y);
+}
+
+void DisplayTest::CloseFrame(CWnd& frame, std::optional<POINT> rest) {
+    if (rest)
+        DisplayMouseUp(ScreenPoint(frame.m_hWnd, rest->x, rest->y));
+    frame.DestroyWindow();
+    Pump();
+    AfxSetDefaultModuleState(nullptr);
+}
+
 } // namespace nalvtest

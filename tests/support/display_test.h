@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace nalvtest {
@@ -54,6 +55,16 @@ protected:
     static int TextWidth(const char* text);
     // How wide the window is on the screen, in pixels.
     static int WidthOf(HWND hWnd);
+
+    // The set-up the window tests share: the headless display opened, state made the current
+    // module state, and frame created as a visible popup of the framework's default class at
+    // (0, 0), width x height, titled title. With a rest point the frame also takes the keyboard
+    // focus and the pointer moves to that client point, away from the test's widgets.
+    static void OpenFrame(AFX_MODULE_STATE* state, CWnd& frame, const char* title, int width,
+                          int height, std::optional<POINT> rest = std::nullopt);
+    // Undoes OpenFrame: the left button let go at the rest point (when one is given), the frame
+    // destroyed with all it holds, the messages that follow handled, no module state current.
+    static void CloseFrame(CWnd& frame, std::optional<POINT> rest = std::nullopt);
 };
 
 template <class Pred>

@@ -34,22 +34,13 @@ void CPanelWnd::OnPaint() {
     dc.FillSolidRect(&client, kPanelColour);
 }
 
+// The pointer rests in a corner of the frame, away from every widget.
 void WidgetTest::SetUp() {
-    const DisplayOptions headless{DISPLAY_HEADLESS, 0};
-    DisplayOpen(&headless);
-    AfxSetDefaultModuleState(&g_nalvwebModuleState);
-    ASSERT_TRUE(m_frame.CreateEx(0, nullptr, "widgets", WS_POPUP | WS_VISIBLE, 0, 0, kFrameWidth,
-                                 kFrameHeight, nullptr, nullptr));
-    DisplaySetFocus(m_frame.m_hWnd);
-    // The pointer starts in a corner of the frame, away from every widget.
-    MoveTo(m_frame.m_hWnd, kFrameWidth - 2, kFrameHeight - 2);
+    OpenFrame(&g_nalvwebModuleState, m_frame, "widgets", kFrameWidth, kFrameHeight, kRestPoint);
 }
 
 void WidgetTest::TearDown() {
-    DisplayMouseUp(ScreenPoint(m_frame.m_hWnd, kFrameWidth - 2, kFrameHeight - 2));
-    m_frame.DestroyWindow();
-    Pump();
-    AfxSetDefaultModuleState(nullptr);
+    CloseFrame(m_frame, kRestPoint);
 }
 
 void WidgetTest::MakeButton(CSkinButton& button, const RECT& rcDest, const RECT& rcSourceUnits,

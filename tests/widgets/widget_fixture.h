@@ -52,6 +52,7 @@ class WidgetTest : public nalvtest::DisplayTest {
 protected:
     static constexpr int kFrameWidth = 640;
     static constexpr int kFrameHeight = 360;
+    static constexpr POINT kRestPoint{kFrameWidth - 2, kFrameHeight - 2};
 
     void SetUp() override;
     void TearDown() override;
