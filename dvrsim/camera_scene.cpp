@@ -14,9 +14,13 @@ constexpr long kSweepMilliseconds = 4000;
 const Rgba kWhite{1, 1, 1};
 const Rgba kLabelBox{0, 0, 0, 0.55};
 
+// Each camera's shape is that much further on its way, so the tiles of a split do not move as one.
+constexpr long kPhasePerChannel = 700;
+
 // From 0 to 1 and back over one sweep, so the shape moves at an even pace.
-double sweep_phase(DvrTime shown) {
-    const long ms = static_cast<long>(shown.time_since_epoch().count() % (2 * kSweepMilliseconds));
+double sweep_phase(DvrTime shown, int channel) {
+    const long ms = static_cast<long>(
+        (shown.time_since_epoch().count() + channel * kPhasePerChannel) % (2 * kSweepMilliseconds));
     const double t = static_cast<double>(ms) / kSweepMilliseconds;
     return t <= 1 ? t : 2 - t;
 }
@@ -37,7 +41,7 @@ void draw_camera_scene(cairo_t* cr, const Tile& tile, int channel, DvrTime shown
 
     // A light square, outlined, that a viewer sees move; small beside the tile's colour.
     const double side = tile.height / 6;
-    const double x = tile.x + side / 2 + sweep_phase(shown) * (tile.width - 2 * side);
+    const double x = tile.x + side / 2 + sweep_phase(shown, channel) * (tile.width - 2 * side);
     const double y = tile.y + tile.height * 0.55;
     cairo_rectangle(cr, x, y, side, side);
     cairo_set_source_rgb(cr, 0.95, 0.95, 0.95);
