@@ -18,6 +18,7 @@ BEGIN_MESSAGE_MAP(CNALVWEBCtrl, COleControl)
 ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_MOVE()
+ON_WM_KILLFOCUS()
 ON_MESSAGE(WM_VIEWER_CALL, OnViewerCall)
 ON_OLEVERB(AFX_IDS_VERB_PROPERTIES, OnProperties)
 END_MESSAGE_MAP()
@@ -265,6 +266,7 @@ int CNALVWEBCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
     if (!CreatePanelView())
         return -1;
+    keyboard.Attach(m_hWnd, pPanelView->m_hWnd);
     FeedViewer();
 
     pWorker = new (std::nothrow) CommandWorker();
@@ -348,7 +350,19 @@ LRESULT CNALVWEBCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return COleControl::WindowProc(message, wParam, lParam);
 }
 
+BOOL CNALVWEBCtrl::PreTranslateMessage(MSG* pMsg) {
+    if (keyboard.PreTranslate(pMsg))
+        return TRUE;
+    return COleControl::PreTranslateMessage(pMsg);
+}
+
+void CNALVWEBCtrl::OnKillFocus(CWnd* pNewWnd) {
+    COleControl::OnKillFocus(pNewWnd);
+    keyboard.OnFocusMoved();
+}
+
 void CNALVWEBCtrl::OnDestroy() {
+    keyboard.Detach();
     COleControl::OnDestroy();
     if (pWorker != nullptr) {
         // After a stop that gave up, the record is the thread's, and OnWorkerAbandoned has

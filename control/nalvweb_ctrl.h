@@ -6,6 +6,7 @@
 
 #include "command/command_worker.h"
 #include "command/worker_hand_over.h"
+#include "control/panel_keyboard.h"
 #include "control/viewer_call_relay.h"
 #include "platform/afx/afxctl.h"
 #include "platform/com/object_safety.h"
@@ -28,6 +29,8 @@ public:
     void DoPropExchange(CPropExchange* pPX) override;
     void OnResetState() override;
     void OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid) override;
+    // The PC keyboard's keys for the panel (control/panel_keyboard.h) before anything else.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // What the command worker reads and calls (command_worker_owner.h); the settings are
     // copied or assigned under settingsLock and nothing else happens while it is held.
@@ -52,6 +55,7 @@ protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnDestroy();
     void OnMove(int x, int y);
+    void OnKillFocus(CWnd* pNewWnd);
     // The worker's viewer call, made on this thread: 1 once the viewer method completed, else 0.
     LRESULT OnViewerCall(WPARAM wParam, LPARAM lParam);
 
@@ -115,6 +119,7 @@ private:
     // worker thread.
     std::mutex settingsLock;
     CViewerCallRelay viewerCall;
+    CPanelKeyboard keyboard;
 
     // Workers whose stop gave up waiting still run and use this object and the reply buffers
     // they were given.

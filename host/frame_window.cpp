@@ -2,6 +2,7 @@
 
 #include "host/host_error.h"
 #include "platform/gdi/gdi_object.h"
+#include "platform/win/keyboard.h"
 #include "platform/win/paint.h"
 
 namespace {
@@ -44,6 +45,12 @@ void FrameWindow::show() {
     UpdateWindow(hwnd_);
 }
 
+void FrameWindow::pass_focus_to(HWND inner) {
+    focus_inner_ = inner;
+    if (inner != nullptr)
+        SetFocus(inner);
+}
+
 LRESULT FrameWindow::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<FrameWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     if (self != nullptr) {
@@ -52,6 +59,10 @@ LRESULT FrameWindow::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
             // The window stays until the control in it is torn down properly; the loop ends.
             self->close_requested_ = true;
             PostQuitMessage(0);
+            return 0;
+        case WM_SETFOCUS:
+            if (self->focus_inner_ != nullptr && IsWindow(self->focus_inner_))
+                SetFocus(self->focus_inner_);
             return 0;
         case WM_TIMER:
             if (self->timer_handler_)

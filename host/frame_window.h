@@ -24,6 +24,10 @@ public:
     // Shows the window and makes it the active one.
     void show();
 
+    // Hands the keyboard focus to the window inside (the page's control) now and whenever the
+    // frame gets it, as a browser passes its focus to the page.
+    void pass_focus_to(HWND inner);
+
     // Called on the window's thread for each WM_TIMER of the window, with the timer's id.
     void on_timer(std::function<void(UINT_PTR)> handler) { timer_handler_ = std::move(handler); }
 
@@ -35,5 +39,6 @@ private:
 
     HWND hwnd_ = nullptr;
     std::function<void(UINT_PTR)> timer_handler_;
+    HWND focus_inner_ = nullptr;
     bool close_requested_ = false;
 };

@@ -47,6 +47,7 @@ int run_page_session(const LoadedPage& page, const PageObject& object,
                 throw HostError(*problem);
             throw;
         }
+        frame.pass_focus_to(control.window());
         signals.watch(frame.hwnd());
 
         std::unique_ptr<ScriptRunner> runner;

@@ -225,21 +225,57 @@ void CSkinButton::OnMouseMove(UINT nFlags, CPoint point) {
 
 void CSkinButton::OnLButtonDown(UINT, CPoint) {
     // Without default processing the standard button does not capture the mouse either.
-    if (!m_bEnabled || m_nState == STATE_PRESSED)
+    if (!BeginPress())
         return;
-    m_nState = STATE_PRESSED;
-    Repaint();
-    FireCallback(kButtonPressed);
     Default();
 }
 
 void CSkinButton::OnLButtonUp(UINT, CPoint) {
-    if (m_nState == STATE_PRESSED) {
-        m_nState = STATE_HOVER;
-        Repaint();
-        FireCallback(kButtonReleased);
-    }
+    EndPress(STATE_HOVER);
     Default();
+}
+
+BOOL CSkinButton::BeginPress() {
+    if (!m_bEnabled || m_nState == STATE_PRESSED)
+        return FALSE;
+    m_nState = STATE_PRESSED;
+    Repaint();
+    FireCallback(kButtonPressed);
+    return TRUE;
+}
+
+void CSkinButton::EndPress(int nStateAfter) {
+    if (m_nState != STATE_PRESSED)
+        return;
+    m_nState = nStateAfter;
+    Repaint();
+    FireCallback(kButtonReleased);
+}
+
+BOOL CSkinButton::PressFromKey() {
+    if (!::IsWindowVisible(m_hWnd))
+        return FALSE;
+    return BeginPress();
+}
+
+void CSkinButton::ReleaseFromKey() {
+    // The face after a release is the one the pointer gives the button, as after a click.
+    POINT pointer{0, 0};
+    ::GetCursorPos(&pointer);
+    const bool bPointerOver =
+        ::WindowFromPoint(pointer) == m_hWnd && ::GetActiveWindow() != nullptr;
+    EndPress(bPointerOver ? STATE_HOVER : STATE_NORMAL);
+    if (bPointerOver) {
+        TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
+        ::_TrackMouseEvent(&track);
+    }
+}
+
+void CSkinButton::CancelPress() {
+    if (m_nState != STATE_PRESSED)
+        return;
+    m_nState = STATE_NORMAL;
+    Repaint();
 }
 
 void CSkinButton::OnDestroy() {

@@ -38,6 +38,15 @@ public:
     // Activates or deactivates a tooltip that has its text; does nothing before that.
     void ActivateToolTip(BOOL bActivate);
 
+    // The keyboard holds the button through the same state, faces and report as the mouse.
+    // PressFromKey takes an enabled button that shows and is not pressed already (TRUE when it
+    // did); ReleaseFromKey reports the release of a pressed button and leaves it with the face
+    // the pointer gives it; CancelPress returns a pressed button to its normal face and reports
+    // nothing, as the pointer leaving a pressed button does.
+    BOOL PressFromKey();
+    void ReleaseFromKey();
+    void CancelPress();
+
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
     // Relays the message to the tooltip, except a mouse move, which OnMouseMove relays; the
     // base's result.
@@ -74,4 +83,7 @@ private:
     // Creates the tooltip window, inactive, if it does not exist yet.
     void EnsureToolTip();
     void FireCallback(int nKind);
+    // The press and the release, whoever makes them: FALSE when the button takes no press.
+    BOOL BeginPress();
+    void EndPress(int nStateAfter);
 };

@@ -333,6 +333,10 @@ void CWnd::OnShowWindow(BOOL, UINT) {
     Default();
 }
 
+void CWnd::OnKillFocus(CWnd*) {
+    Default();
+}
+
 void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT) {
     Default();
 }

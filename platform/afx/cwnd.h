@@ -183,6 +183,7 @@ protected:
     void OnLButtonDblClk(UINT nFlags, CPoint point);
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnShowWindow(BOOL bShow, UINT nStatus);
+    void OnKillFocus(CWnd* pNewWnd);
     void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
 
     WNDPROC m_pfnSuper = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/afx/cpoint.h"
 #include "platform/sys/windef.h"
 #include "platform/win/controls.h"
+#include "platform/win/keyboard.h"
 #include "platform/win/messages.h"
 
 #include <type_traits>
@@ -143,6 +144,13 @@ protected:                                                                      
 #define ON_WM_SHOWWINDOW()                                                                         \
     {WM_SHOWWINDOW, 0, 0, [](CCmdTarget* self, WPARAM wParam, LPARAM lParam) -> LRESULT {          \
          AFX_MSG_THIS_->OnShowWindow(static_cast<BOOL>(wParam), static_cast<UINT>(lParam));        \
+         return 0;                                                                                 \
+     }},
+
+// void OnKillFocus(CWnd* pNewWnd); pNewWnd is null when the focus goes to no framework window.
+#define ON_WM_KILLFOCUS()                                                                          \
+    {WM_KILLFOCUS, 0, 0, [](CCmdTarget* self, WPARAM wParam, LPARAM) -> LRESULT {                  \
+         AFX_MSG_THIS_->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));             \
          return 0;                                                                                 \
      }},
 

@@ -68,6 +68,25 @@ static std::string_view NameOrDefault(LPCSTR name) {
     return name == nullptr ? "" : name;
 }
 
+// Gives a value's type and data as a query asks for them: only the size without data, and
+// ERROR_MORE_DATA with the size needed when the room is too small.
+static LSTATUS CopyValue(const RegistryValue& value, DWORD* type, BYTE* data, DWORD* dataSize) {
+    const auto size = static_cast<DWORD>(value.data.size());
+    if (type != nullptr)
+        *type = value.type;
+    if (dataSize == nullptr)
+        return ERROR_SUCCESS;
+    const DWORD room = *dataSize;
+    *dataSize = size;
+    if (data == nullptr)
+        return ERROR_SUCCESS;
+    if (room < size)
+        return ERROR_MORE_DATA;
+    if (size != 0)
+        std::memcpy(data, value.data.data(), size);
+    return ERROR_SUCCESS;
+}
+
 // Opening a key and deleting keys ask nothing of the rights of the handle they start from.
 constexpr REGSAM kNoRightNeeded = 0;
 
@@ -168,20 +187,7 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, DWORD* reserved, DWORD* typ
             const RegistryValue* value = node.FindValue(NameOrDefault(valueName));
             if (value == nullptr)
                 return ERROR_FILE_NOT_FOUND;
-            const auto size = static_cast<DWORD>(value->data.size());
-            if (type != nullptr)
-                *type = value->type;
-            if (dataSize == nullptr)
-                return ERROR_SUCCESS;
-            const DWORD room = *dataSize;
-            *dataSize = size;
-            if (data == nullptr)
-                return ERROR_SUCCESS;
-            if (room < size)
-                return ERROR_MORE_DATA;
-            if (size != 0)
-                std::memcpy(data, value->data.data(), size);
-            return ERROR_SUCCESS;
+            return CopyValue(*value, type, data, dataSize);
         });
     });
 }
@@ -289,6 +295,28 @@ LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, DWORD* nameSize, DWORD*
             if (classSize != nullptr)
                 *classSize = 0;
             return ERROR_SUCCESS;
+        });
+    });
+}
+
+LSTATUS RegEnumValueA(HKEY key, DWORD index, LPSTR name, DWORD* nameSize, DWORD* reserved,
+                      DWORD* type, BYTE* data, DWORD* dataSize) {
+    if (name == nullptr || nameSize == nullptr || reserved != nullptr ||
+        (data != nullptr && dataSize == nullptr))
+        return ERROR_INVALID_PARAMETER;
+    return WithKey(key, KEY_QUERY_VALUE, [&](const RegistryKey& base) {
+        return ReadKey(base, [&](const RegistryTree&, const RegistryNode& node) {
+            const RegistryNode::Values& values = node.ValueList();
+            if (index >= values.size())
+                return ERROR_NO_MORE_ITEMS;
+            auto it = values.begin();
+            std::advance(it, index);
+            const std::string& found = it->second.name;
+            if (*nameSize <= found.size())
+                return ERROR_MORE_DATA;
+            std::memcpy(name, found.c_str(), found.size() + 1);
+            *nameSize = static_cast<DWORD>(found.size());
+            return CopyValue(it->second, type, data, dataSize);
         });
     });
 }

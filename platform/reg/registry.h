@@ -97,6 +97,13 @@ LSTATUS RegDeleteValueA(HKEY key, LPCSTR valueName);
 LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, DWORD* nameSize, DWORD* reserved,
                       LPSTR keyClass, DWORD* classSize, void* lastWriteTime);
 
+// ERROR_SUCCESS with the name of value number index (in case-insensitive order) and its length
+// without the NUL in *nameSize, and its type and data as RegQueryValueExA gives them (type,
+// data and dataSize may each be null); ERROR_MORE_DATA when *nameSize cannot hold the name and
+// its NUL or *dataSize the data; ERROR_NO_MORE_ITEMS past the last. Needs KEY_QUERY_VALUE.
+LSTATUS RegEnumValueA(HKEY key, DWORD index, LPSTR name, DWORD* nameSize, DWORD* reserved,
+                      DWORD* type, BYTE* data, DWORD* dataSize);
+
 // ERROR_SUCCESS once the handle is released; ERROR_INVALID_HANDLE for one that is not open.
 LSTATUS RegCloseKey(HKEY key);
 

@@ -148,6 +148,13 @@ void SetActiveLocked(HWND topLevel) {
         return;
     }
     w = FrameRoot(w);
+    // A window that never activates (a display that focused it anyway) leaves the activation
+    // with its owner's window.
+    if (w->exStyle & WS_EX_NOACTIVATE) {
+        if (w->owner == nullptr)
+            return;
+        w = FrameRoot(w->owner);
+    }
     ws.active = w->handle;
     auto& tops = ws.topLevels;
     tops.erase(std::remove(tops.begin(), tops.end(), w), tops.end());

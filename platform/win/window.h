@@ -162,3 +162,7 @@ int GetWindowTextA(HWND hwnd, LPSTR buffer, int maxCount);
 
 // The length of the window's text.
 int GetWindowTextLengthA(HWND hwnd);
+
+// The first top-level window (topmost first) of that class and that text; a null className or
+// windowName matches any. Null when there is none.
+HWND FindWindowA(LPCSTR className, LPCSTR windowName);

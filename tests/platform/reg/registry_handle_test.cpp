@@ -50,6 +50,12 @@ const KeyCall kKeyCalls[] = {
          DWORD size = sizeof name;
          return RegEnumKeyExA(key, 0, name, &size, nullptr, nullptr, nullptr, nullptr);
      }},
+    {"RegEnumValueA", KEY_QUERY_VALUE,
+     [](HKEY key) {
+         char name[16];
+         DWORD size = sizeof name;
+         return RegEnumValueA(key, 0, name, &size, nullptr, nullptr, nullptr, nullptr);
+     }},
 };
 
 class RegistryHandleTest : public RegistryTest {

@@ -196,6 +196,39 @@ TEST_F(RegistryTest, ValuesAreReplacedAndDeleted) {
     RegCloseKey(key);
 }
 
+TEST_F(RegistryTest, ValuesAreListedInNameOrderWithTheirData) {
+    HKEY key = Create(HKEY_CURRENT_USER, "Software\\Listed");
+    ASSERT_EQ(SetText(key, "beta", "two"), ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(key, "Alpha", 1), ERROR_SUCCESS);
+    ASSERT_EQ(SetText(key, "gamma", "three"), ERROR_SUCCESS);
+    const char* expected[] = {"Alpha", "beta", "gamma"};
+    const DWORD sizes[] = {4, 4, 6}; // a dword, "two" and "three" with their NULs
+    for (DWORD i = 0; i < 3; ++i) {
+        char name[16];
+        DWORD nameSize = sizeof name, type = 0, dataSize = 0;
+        ASSERT_EQ(RegEnumValueA(key, i, name, &nameSize, nullptr, &type, nullptr, &dataSize),
+                  ERROR_SUCCESS);
+        EXPECT_STREQ(name, expected[i]);
+        EXPECT_EQ(nameSize, std::strlen(expected[i]));
+        EXPECT_EQ(type, i == 0 ? REG_DWORD : REG_SZ);
+        EXPECT_EQ(dataSize, sizes[i]);
+    }
+    char name[16];
+    DWORD nameSize = sizeof name;
+    EXPECT_EQ(RegEnumValueA(key, 3, name, &nameSize, nullptr, nullptr, nullptr, nullptr),
+              ERROR_NO_MORE_ITEMS);
+    nameSize = 5; // "gamma" needs six bytes with its NUL
+    EXPECT_EQ(RegEnumValueA(key, 2, name, &nameSize, nullptr, nullptr, nullptr, nullptr),
+              ERROR_MORE_DATA);
+    BYTE data[2];
+    DWORD dataSize = sizeof data;
+    nameSize = sizeof name;
+    EXPECT_EQ(RegEnumValueA(key, 2, name, &nameSize, nullptr, nullptr, data, &dataSize),
+              ERROR_MORE_DATA);
+    EXPECT_EQ(dataSize, 6u);
+    RegCloseKey(key);
+}
+
 TEST_F(RegistryTest, HandlesOnlyDoWhatTheyWereOpenedFor) {
     RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\Rights"));
     HKEY reader = nullptr;

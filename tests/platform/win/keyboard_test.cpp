@@ -220,6 +220,18 @@ TEST_F(Keyboard, AClickGivesItsTopLevelTreeTheFocusUnlessItHasItAlready) {
     EXPECT_EQ(GetActiveWindow(), first);
 }
 
+TEST_F(Keyboard, ADisplayFocusingAWindowThatNeverActivatesLeavesItWithItsOwner) {
+    HWND owner = Top(0, 0, 100, 100);
+    HWND tool = CreateWindowExA(WS_EX_NOACTIVATE, kClass, "tool", WS_POPUP, 200, 0, 50, 50, owner,
+                                nullptr, nullptr, nullptr);
+    Track(tool);
+    ShowWindow(tool, SW_SHOWNA);
+    DisplaySetFocus(tool);
+    Pump();
+    EXPECT_EQ(GetActiveWindow(), owner);
+    EXPECT_EQ(GetFocus(), owner);
+}
+
 TEST_F(Keyboard, FocusLeavingTheApplicationLetsGoOfHeldKeysWithoutARelease) {
     HWND top = Top(0, 0, 100, 100);
     DisplayKeyDown(VK_SPACE);
