@@ -127,6 +127,14 @@ TEST_F(VideoStreamTest, StateFollowsTheKeys) {
     EXPECT_EQ(*(at + 1), "view 4-split page 2");
 }
 
+TEST_F(VideoStreamTest, TheSequenceGoesOnAndIsLoggedWhileNoOneWatches) {
+    ASSERT_EQ(key("0x16"), 200);
+    std::this_thread::sleep_for(milliseconds(3400));
+    const std::vector<std::string> log = server_.log_lines();
+    EXPECT_NE(std::find(log.begin(), log.end(), "view camera 2"), log.end());
+    EXPECT_EQ(server_.frames_rendered(), 0u);
+}
+
 TEST_F(VideoStreamTest, RendersOnlyWhileSomeoneWatchesAndOnceForAll) {
     std::this_thread::sleep_for(milliseconds(200));
     EXPECT_EQ(server_.frames_rendered(), 0u);
