@@ -34,6 +34,9 @@ constexpr DWORD kMiscStatus = OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_SETCLIENTSIT
 constexpr UINT WM_VIEWER_STREAM_NEWS = WM_USER + 0x210;
 constexpr UINT_PTR kFlashTimer = 1;
 constexpr UINT kFlashMs = 250;
+// A method's notice stays this long over the picture.
+constexpr UINT_PTR kNoticeTimer = 2;
+constexpr UINT kNoticeMs = 4000;
 // The panel's own dark frame around the viewer, so that bars beside a picture look like the
 // panel rather than a hole in it.
 constexpr uint32_t kPanelColour = 0x0013161C;
@@ -111,10 +114,18 @@ void ViewerControl::OnDestroy() {
 }
 
 void ViewerControl::OnTimer(UINT_PTR id) {
-    if (id != kFlashTimer)
-        return;
-    ::KillTimer(m_hWnd, kFlashTimer);
-    flash_ = false;
+    ::KillTimer(m_hWnd, id);
+    if (id == kFlashTimer)
+        flash_ = false;
+    else if (id == kNoticeTimer)
+        card_.notice.clear();
+    repaint();
+}
+
+void ViewerControl::show_notice(const std::string& text) {
+    card_.notice = text;
+    if (m_hWnd != nullptr)
+        ::SetTimer(m_hWnd, kNoticeTimer, kNoticeMs, nullptr);
     repaint();
 }
 
@@ -281,7 +292,7 @@ LONG ViewerControl::pc_play() {
     received(DISPID_VIEWER_PC_PLAY);
     const std::filesystem::path file = VideoFolder::from_environment().newest_recording();
     if (file.empty() || player_ == nullptr) {
-        card_.notice = file.empty() ? "No recording to play" : "No video: no host name yet";
+        show_notice(file.empty() ? "No recording to play" : "No video: no host name yet");
         repaint();
         return -1;
     }
@@ -318,12 +329,12 @@ LONG ViewerControl::pc_record() {
     else if (!file.empty() && !player_->start_recording(file, error))
         error = "Cannot record: " + error;
     if (!error.empty()) {
-        card_.notice = error;
+        show_notice(error);
         repaint();
         return -1;
     }
     card_.recording = true;
-    card_.notice = "Recording to " + file.filename().string();
+    show_notice("Recording to " + file.filename().string());
     repaint();
     return 0;
 }
@@ -336,7 +347,7 @@ LONG ViewerControl::pc_stop() {
         bool complete = false;
         if (player_->stop_recording(complete)) {
             stopped = true;
-            card_.notice = complete ? "Recording stopped" : "The recording could not be completed";
+            show_notice(complete ? "Recording stopped" : "The recording could not be completed");
         }
         if (card_.playing) {
             player_->stop_file();

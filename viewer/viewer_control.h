@@ -74,6 +74,8 @@ private:
     // The viewer's pixels as they look now, without the marks.
     VideoFrame current_picture();
     void repaint();
+    // Shows text over the picture (or on the card) for a few seconds.
+    void show_notice(const std::string& text);
     // Connects anew with the settings as they are now, once the host name has come.
     void reconnect();
     // Ends the player's thread without waiting for it; the thread is collected once it ended.

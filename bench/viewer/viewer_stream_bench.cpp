@@ -3,6 +3,7 @@
 // the stream thread's CPU per frame beside ffmpeg's decoding and scaling of the same stream, the
 // time from a change of the camera's picture to its first paint, and the resident size over a
 // long run. Prints one "name value" line per figure for bench/compare.
+#include "tests/support/full_backlog_peer.h"
 #include "tests/support/viewer_module.h"
 #include "tests/viewer/mjpeg_server.h"
 #include "viewer/viewer_ids.h"
@@ -249,6 +250,25 @@ int main(int argc, char** argv) {
                     static_cast<long long>(after_one), static_cast<long long>(after_long),
                     long_minutes);
     }
+    // Closing the viewer while its connect hangs: how long the user-interface thread waits for
+    // the stream thread to end.
+    nalvtest::FullBacklogPeer peer;
+    std::vector<double> closes;
+    for (int i = 0; i < 10 && peer.full(); ++i) {
+        CWnd hanging;
+        hanging.CreateControl(CLSID_K7tzViewer, "", WS_CHILD | WS_VISIBLE, RECT{12, 12, 718, 494},
+                              &frame, 6001);
+        nalvtest::StreamViewerFrom(peer.port());
+        hanging.SetProperty(DISPID_VIEWER_HOST_NAME, VT_BSTR, "127.0.0.1");
+        run_for(std::chrono::milliseconds(300));
+        const auto start = Clock::now();
+        hanging.DestroyWindow();
+        closes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        pump();
+    }
+    std::printf("close_hanging_max_ms %.3f\nclose_hanging_median_ms %.3f\n",
+                closes.empty() ? -1.0 : *std::max_element(closes.begin(), closes.end()),
+                percentile(closes, 0.5));
     viewer.DestroyWindow();
     frame.DestroyWindow();
     pump();
