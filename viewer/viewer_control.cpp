@@ -193,50 +193,53 @@ const CLSID* ViewerControl::GetPropPageIDs(ULONG& cPropPages) {
 
 void ViewerControl::set_server_id(LONG value) {
     CallLog::from_environment().put(DISPID_VIEWER_SERVER_ID, value);
-    card_.server_id = value;
-    reconnect();
-    repaint();
+    settle(card_.server_id, value);
 }
 
 void ViewerControl::set_host_name(const char* value) {
     CallLog::from_environment().put(DISPID_VIEWER_HOST_NAME, value);
-    card_.host_name = value;
+    // The host name comes last of the seven: its first put starts the stream, changed or not.
+    const bool first = !host_name_set_;
     host_name_set_ = true;
-    reconnect();
-    repaint();
+    if (!settle(card_.host_name, std::string(value)) && first) {
+        reconnect();
+        repaint();
+    }
 }
 
 void ViewerControl::set_http_port(LONG value) {
     CallLog::from_environment().put(DISPID_VIEWER_HTTP_PORT, value);
-    card_.http_port = value;
-    reconnect();
-    repaint();
+    settle(card_.http_port, value);
 }
 
 void ViewerControl::set_user_id(const char* value) {
     CallLog::from_environment().put(DISPID_VIEWER_USER_ID, value);
-    user_id_ = value;
-    reconnect();
+    settle(user_id_, value);
 }
 
 void ViewerControl::set_password(const char* value) {
     CallLog::from_environment().put(DISPID_VIEWER_PASSWORD, "***");
-    password_ = value;
-    reconnect();
+    settle(password_, value);
 }
 
 void ViewerControl::set_proxy_address(const char* value) {
     CallLog::from_environment().put(DISPID_VIEWER_PROXY_ADDRESS, value);
-    card_.proxy_address = value;
-    reconnect();
-    repaint();
+    settle(card_.proxy_address, value);
 }
 
 void ViewerControl::set_proxy_port(LONG value) {
     CallLog::from_environment().put(DISPID_VIEWER_PROXY_PORT, value);
-    card_.proxy_port = value;
+    settle(card_.proxy_port, value);
+}
+
+template <class T, class V>
+bool ViewerControl::settle(T& setting, const V& value) {
+    if (setting == value)
+        return false;
+    setting = value;
     reconnect();
     repaint();
+    return true;
 }
 
 void ViewerControl::reconnect() {
@@ -251,7 +254,9 @@ void ViewerControl::reconnect() {
     const std::optional<std::string> address =
         expand_stream_address(read_stream_address_template(), settings);
     if (!address) {
-        card_.status = "No video: the host name \"" + card_.host_name + "\" cannot be used";
+        card_.status = card_.host_name.empty()
+                           ? std::string("No video: the page names no DVR")
+                           : "No video: the host name \"" + card_.host_name + "\" cannot be used";
         return;
     }
     CRect client;

@@ -78,6 +78,9 @@ private:
     void show_notice(const std::string& text);
     // Connects anew with the settings as they are now, once the host name has come.
     void reconnect();
+    // Stores a setting's new value and connects anew; false (nothing done) when it is the same.
+    template <class T, class V>
+    bool settle(T& setting, const V& value);
     // Ends the player's thread without waiting for it; the thread is collected once it ended.
     void retire_player();
     void collect_retired(bool wait);
