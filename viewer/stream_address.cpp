@@ -40,9 +40,14 @@ bool usable_host_name(std::string_view host) {
 }
 
 std::string host_field(std::string_view host) {
-    if (host.find(':') != std::string_view::npos)
-        return "[" + std::string(host) + "]";
-    return std::string(host);
+    std::string field;
+    const bool literal = host.find(':') != std::string_view::npos;
+    if (literal)
+        field += '[';
+    field.append(host);
+    if (literal)
+        field += ']';
+    return field;
 }
 
 // Calls field(name) for each "{name}" of text and literal(part) for what lies between; false
@@ -138,7 +143,7 @@ std::optional<std::string> expand_stream_address(std::string_view text,
             if (name == "host")
                 out += host_field(settings.host_name);
             else if (name == "port")
-                out += std::to_string(settings.http_port > 0 ? settings.http_port : 80);
+                out.append(std::to_string(settings.http_port > 0 ? settings.http_port : 80));
             else if (name == "server")
                 out += std::to_string(settings.server_id);
             else if (name == "user")

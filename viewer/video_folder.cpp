@@ -32,8 +32,10 @@ std::filesystem::path VideoFolder::new_recording(std::time_t when, std::string& 
     }
     const std::string stem = kPrefix + file_name_time(when);
     for (int counter = 1; counter <= kMaxCounter; ++counter) {
-        const std::string name =
-            stem + (counter == 1 ? std::string() : "-" + std::to_string(counter)) + kSuffix;
+        std::string name = stem;
+        if (counter > 1)
+            name.append("-").append(std::to_string(counter));
+        name.append(kSuffix);
         const std::filesystem::path file = folder_ / name;
         if (!std::filesystem::exists(file, failure))
             return file;

@@ -105,11 +105,14 @@ std::vector<uint8_t> MjpegServer::jpeg(uint32_t colour, int width, int height, i
     tjDestroy(handle);
     const std::string comment =
         "frame=" + std::to_string(frame) + " t=" + std::to_string(render_us);
-    std::vector<uint8_t> data(out, out + 2);
+    // The comment goes right after the start marker.
     const size_t length = comment.size() + 2;
-    data.insert(data.end(), {0xFF, 0xFE, uint8_t(length >> 8), uint8_t(length)});
-    data.insert(data.end(), comment.begin(), comment.end());
-    data.insert(data.end(), out + 2, out + size);
+    const uint8_t marker[4] = {0xFF, 0xFE, uint8_t(length >> 8), uint8_t(length)};
+    std::vector<uint8_t> data(size + sizeof marker + comment.size());
+    std::memcpy(data.data(), out, 2);
+    std::memcpy(data.data() + 2, marker, sizeof marker);
+    std::memcpy(data.data() + 2 + sizeof marker, comment.data(), comment.size());
+    std::memcpy(data.data() + 2 + sizeof marker + comment.size(), out + 2, size - 2);
     tjFree(out);
     return data;
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,12 @@ std::vector<uint8_t> jpeg_start(const std::vector<std::vector<uint8_t>>& segment
 
 std::vector<uint8_t> segment(uint8_t kind, const std::string& body) {
     const size_t length = body.size() + 2;
-    std::vector<uint8_t> out{0xFF, kind, uint8_t(length >> 8), uint8_t(length)};
-    out.insert(out.end(), body.begin(), body.end());
+    std::vector<uint8_t> out(4 + body.size());
+    out[0] = 0xFF;
+    out[1] = kind;
+    out[2] = uint8_t(length >> 8);
+    out[3] = uint8_t(length);
+    std::memcpy(out.data() + 4, body.data(), body.size());
     return out;
 }
 
