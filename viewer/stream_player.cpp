@@ -5,11 +5,13 @@
 #include <dlfcn.h>
 #include <pthread.h>
 
+#include <chrono>
 #include <mutex>
 
 namespace {
 
 constexpr char kStreamModule[] = "K7TZSTREAM.so";
+constexpr auto kFirstLoadDelay = std::chrono::milliseconds(200);
 
 std::mutex g_engine_mutex;
 const StreamEngine* g_engine = nullptr;
@@ -62,8 +64,17 @@ StreamPlayer::StreamPlayer(StreamRequest request, std::function<void()> wake)
     thread_ = std::thread([shared = shared_.get()] {
         // Named, so that a profile or a measurement can tell the viewer's thread apart.
         pthread_setname_np(pthread_self(), "viewer-stream");
+        // FFmpeg's libraries take tens of milliseconds to load. The first time, the panel is given
+        // a moment to come up first, and one closed at once never waits for them.
+        if (loaded_engine() == nullptr) {
+            std::unique_lock lock(shared->mutex);
+            shared->changed.wait_for(lock, kFirstLoadDelay,
+                                     [shared] { return shared->stop.load(); });
+        }
         std::string error;
-        if (const StreamEngine* engine = load_stream_engine(error)) {
+        if (shared->stop.load()) {
+            // Stopped before it began.
+        } else if (const StreamEngine* engine = load_stream_engine(error)) {
             engine->run(*shared);
         } else if (shared->slot.put_status(
                        StreamStatus{StreamStatus::State::waiting, "No video: " + error, false})) {
