@@ -5,7 +5,6 @@
 #include "platform/afx/afx_message_box.h"
 #include "platform/afx/cbrush.h"
 #include "platform/afx/cbutton.h"
-#include "platform/afx/cclient_dc.h"
 #include "platform/afx/ccmd_target.h"
 #include "platform/afx/ccreate_context.h"
 #include "platform/afx/cdc.h"

@@ -27,8 +27,6 @@ public:
         return point.x >= left && point.x < right && point.y >= top && point.y < bottom;
     }
 
-    void SetRect(int l, int t, int r, int b) { *this = CRect(l, t, r, b); }
-    void SetRectEmpty() { SetRect(0, 0, 0, 0); }
     void OffsetRect(int x, int y) {
         left += x;
         right += x;

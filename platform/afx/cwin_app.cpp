@@ -44,10 +44,6 @@ int CWinApp::ExitInstance() {
     return 0;
 }
 
-CWinApp* AfxGetApp() {
-    return AfxGetModuleState()->m_pCurrentWinApp;
-}
-
 BOOL AfxWinModuleStart(AFX_MODULE_STATE* state) {
     if (state->m_nInitState.load() != kNotStarted)
         return FALSE;

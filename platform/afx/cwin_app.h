@@ -22,9 +22,6 @@ public:
     LPCSTR m_pszAppName;
 };
 
-// The current module's application, or null.
-CWinApp* AfxGetApp();
-
 // Runs the application's InitInstance in state once the application exists: TRUE for the one
 // call that ran it, FALSE for every other call (before the application is built, later, and
 // re-entered from inside InitInstance). Other threads wait while it runs.

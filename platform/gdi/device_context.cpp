@@ -220,7 +220,3 @@ int GetDeviceCaps(HDC handle, int index) {
     }
     return 0;
 }
-
-size_t GdiLiveDcCount() {
-    return ObjectStoreLiveDcCount();
-}

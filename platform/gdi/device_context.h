@@ -51,6 +51,3 @@ int GetBkMode(HDC dc);
 // BITSPIXEL 32, PLANES 1, LOGPIXELSX and LOGPIXELSY 96, HORZRES and VERTRES the size of what
 // the context draws into; 0 for another index or an unknown handle.
 int GetDeviceCaps(HDC dc, int index);
-
-// The number of device contexts made and not yet deleted, memory and surface contexts alike.
-size_t GdiLiveDcCount();

@@ -181,7 +181,3 @@ HBRUSH GetSysColorBrush(int index) {
         return nullptr;
     return &Stock().sysBrushes[static_cast<size_t>(index)];
 }
-
-size_t GdiLiveObjectCount() {
-    return ObjectStoreLiveCount();
-}

@@ -105,7 +105,3 @@ COLORREF GetSysColor(int index);
 
 // A brush of a system colour, owned by the system (DeleteObject ignores it); null out of range.
 HBRUSH GetSysColorBrush(int index);
-
-// The number of graphics objects made and not yet deleted, stock objects not counted. Tests
-// read it to check that every object a widget made was deleted again.
-size_t GdiLiveObjectCount();

@@ -87,6 +87,8 @@ bool ObjectStoreDelete(HGDIOBJ handle);
 // Lists a stock object, which is found but never deleted or counted.
 void ObjectStoreAddStock(GdiObject* object);
 
+// The objects listed and not yet deleted, stock objects not counted; read by tests only, to see
+// that every object made was deleted again.
 size_t ObjectStoreLiveCount();
 
 // The stock objects, made once on first use. Null for an index without one.
@@ -104,4 +106,5 @@ DeviceContext* ObjectStoreFindDc(HDC handle);
 // Unlists a device context and hands it back for its owner to release its selections.
 std::unique_ptr<DeviceContext> ObjectStoreTakeDc(HDC handle);
 
+// The device contexts listed and not yet deleted; read by tests only.
 size_t ObjectStoreLiveDcCount();

@@ -18,7 +18,7 @@ struct Surface {
 
 // A device context that draws into surface with its logical (0, 0) at origin (surface pixels)
 // and every pixel clipped to the union of the given rectangles (surface pixels), and to the
-// surface itself. The window system makes one of these for BeginPaint and GetDC.
+// surface itself. The window system makes one of these for BeginPaint.
 HDC CreateSurfaceDC(const Surface* surface, POINT origin, const RECT* clipRects, size_t clipCount);
 
 // Releases a context made by CreateSurfaceDC; the objects selected into it are not deleted.

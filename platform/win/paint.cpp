@@ -104,18 +104,3 @@ BOOL UpdateWindow(HWND hwnd) {
     SendMessageA(hwnd, WM_PAINT, 0, 0);
     return TRUE;
 }
-
-HDC GetDC(HWND hwnd) {
-    WsLock lock(Ws().mutex);
-    WindowRecord* w = Lookup(hwnd);
-    if (w == nullptr)
-        return nullptr;
-    return MakeContext(w, VisibleRegion(w));
-}
-
-int ReleaseDC(HWND, HDC dc) {
-    if (dc == nullptr)
-        return 0;
-    DeleteSurfaceDC(dc);
-    return 1;
-}

@@ -39,9 +39,3 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 
 // Sends WM_PAINT to the window at once when its update region is not empty.
 BOOL UpdateWindow(HWND hwnd);
-
-// A context for the window's whole visible client area, released with ReleaseDC.
-HDC GetDC(HWND hwnd);
-
-// Releases a context from GetDC; 1 when it was released.
-int ReleaseDC(HWND hwnd, HDC dc);

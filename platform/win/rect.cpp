@@ -2,13 +2,6 @@
 
 #include <algorithm>
 
-BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom) {
-    if (rect == nullptr)
-        return FALSE;
-    *rect = RECT{left, top, right, bottom};
-    return TRUE;
-}
-
 BOOL IsRectEmpty(const RECT* rect) {
     return rect == nullptr || rect->right <= rect->left || rect->bottom <= rect->top;
 }
@@ -57,9 +50,4 @@ BOOL OffsetRect(LPRECT rect, int dx, int dy) {
     rect->top += dy;
     rect->bottom += dy;
     return TRUE;
-}
-
-BOOL EqualRect(const RECT* a, const RECT* b) {
-    return a != nullptr && b != nullptr && a->left == b->left && a->top == b->top &&
-           a->right == b->right && a->bottom == b->bottom;
 }

@@ -4,9 +4,6 @@
 
 #include "platform/sys/windef.h"
 
-// Sets all four edges; FALSE for a null rectangle.
-BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);
-
 // TRUE when the rectangle has no area (right <= left or bottom <= top).
 BOOL IsRectEmpty(const RECT* rect);
 
@@ -22,6 +19,3 @@ BOOL UnionRect(LPRECT out, const RECT* a, const RECT* b);
 
 // Moves rect by (dx, dy); FALSE for a null rectangle.
 BOOL OffsetRect(LPRECT rect, int dx, int dy);
-
-// TRUE when the four edges are equal.
-BOOL EqualRect(const RECT* a, const RECT* b);

@@ -348,7 +348,7 @@ LRESULT TooltipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 WNDCLASSA TooltipClass() {
-    return BuiltinClass(TOOLTIPS_CLASSA, CS_GLOBALCLASS, TooltipProc, COLOR_INFOBK);
+    return BuiltinClass(TOOLTIPS_CLASSA, CS_GLOBALCLASS | CS_OVERLAY, TooltipProc, COLOR_INFOBK);
 }
 
 void TooltipsFollowPointer(bool pressed) {

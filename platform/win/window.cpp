@@ -7,13 +7,11 @@
 #include "platform/win/raw_input.h"
 #include "platform/win/thread_queue.h"
 #include "platform/win/timer_table.h"
-#include "platform/win/tooltip.h"
 #include "platform/win/window_system.h"
 #include "platform/win/window_tree.h"
 
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -116,7 +114,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     w->exStyle = exStyle;
     w->instance = instance;
     w->text = windowName != nullptr ? windowName : "";
-    w->overlay = strcasecmp(cls->name.c_str(), TOOLTIPS_CLASSA) == 0;
+    w->overlay = (cls->info.style & CS_OVERLAY) != 0;
     if (style & WS_CHILD) {
         w->parent = parentRecord;
         w->id = reinterpret_cast<UINT_PTR>(menu);

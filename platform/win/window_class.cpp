@@ -3,8 +3,6 @@
 #include "platform/win/class_table.h"
 #include "platform/win/window_system.h"
 
-#include <algorithm>
-#include <cstring>
 #include <strings.h>
 
 namespace {
@@ -49,16 +47,6 @@ ATOM RegisterClassA(const WNDCLASSA* wndClass) {
     return AddClass(ws, *wndClass);
 }
 
-BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
-    WindowSystem& ws = Ws();
-    WsLock lock(ws.mutex);
-    std::shared_ptr<ClassRecord> found = FindClass(ws, className);
-    if (!found)
-        return FALSE;
-    std::erase(ws.classes, found);
-    return TRUE;
-}
-
 BOOL GetClassInfoA(HINSTANCE, LPCSTR className, WNDCLASSA* wndClass) {
     WindowSystem& ws = Ws();
     WsLock lock(ws.mutex);
@@ -68,15 +56,4 @@ BOOL GetClassInfoA(HINSTANCE, LPCSTR className, WNDCLASSA* wndClass) {
     if (wndClass != nullptr)
         *wndClass = found->info;
     return TRUE;
-}
-
-int GetClassNameA(HWND hwnd, LPSTR buffer, int maxCount) {
-    WsLock lock(Ws().mutex);
-    WindowRecord* w = Lookup(hwnd);
-    if (w == nullptr || buffer == nullptr || maxCount <= 0)
-        return 0;
-    const int length = std::min<int>(static_cast<int>(w->cls->name.size()), maxCount - 1);
-    std::memcpy(buffer, w->cls->name.data(), static_cast<size_t>(length));
-    buffer[length] = '\0';
-    return length;
 }

@@ -12,6 +12,9 @@ constexpr UINT CS_VREDRAW = 0x0001;
 constexpr UINT CS_HREDRAW = 0x0002;
 constexpr UINT CS_DBLCLKS = 0x0008;
 constexpr UINT CS_GLOBALCLASS = 0x4000;
+// The window system's own: windows of the class are overlays, shown above the frame of their
+// owner's top-level window, transparent to the pointer and never active (tooltips).
+constexpr UINT CS_OVERLAY = 0x00100000;
 
 struct WNDCLASSA {
     UINT style;
@@ -32,12 +35,5 @@ struct WNDCLASSA {
 // are compared without regard to case and are shared by every module of the process.
 ATOM RegisterClassA(const WNDCLASSA* wndClass);
 
-// TRUE when the class was removed; windows that exist keep their class until they are gone.
-BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
-
 // TRUE, with the class's description in wndClass, when a class of that name is registered.
 BOOL GetClassInfoA(HINSTANCE instance, LPCSTR className, WNDCLASSA* wndClass);
-
-// Copies the window's class name into buffer (at most maxCount - 1 characters) and returns its
-// length; 0 for a window that does not exist.
-int GetClassNameA(HWND hwnd, LPSTR buffer, int maxCount);

@@ -64,8 +64,8 @@ struct WindowRecord {
     std::string text;
 
     bool destroying = false;
-    // A tooltip: shown above the frame of its owner's top-level window, transparent to the
-    // pointer, never active.
+    // Of a class with CS_OVERLAY (a tooltip): shown above the frame of its owner's top-level
+    // window, transparent to the pointer, never active.
     bool overlay = false;
 
     Region update; // client coordinates

@@ -6,6 +6,7 @@
 #include "platform/afx/afx_occ.h"
 #include "res/nalvweb_resources.h"
 #include "res/resource.h"
+#include "tests/support/gdi_live_objects.h"
 
 #include <cstdlib>
 

@@ -3,12 +3,12 @@
 // key still goes out, that the panel's clock keeps ticking while the worker waits, and that the
 // program ends cleanly at the script's end.
 #include "net/http_client.h"
-#include "platform/gdi/png_reader.h"
 #include "tests/command/started_worker.h"
 #include "tests/command/test_owner.h"
 #include "tests/reliability/child_program.h"
 #include "tests/reliability/dvr_faults.h"
 #include "tests/support/full_backlog_peer.h"
+#include "tests/support/png_reader.h"
 #include "tests/support/scripted_peer.h"
 #include "tests/support/viewer_module.h"
 

@@ -2,7 +2,7 @@
 
 #include "viewer/desktop_folder.h"
 
-#include "platform/gdi/png_reader.h"
+#include "tests/support/png_reader.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "viewer/viewer_ids.h"
 
 #include "platform/afx/afxwin.h"
-#include "platform/gdi/png_reader.h"
+#include "tests/support/png_reader.h"
 
 #include "tests/support/display_test.h"
 #include "tests/support/scratch_folder.h"

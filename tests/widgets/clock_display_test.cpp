@@ -1,6 +1,7 @@
 // The clock display over a panel-coloured parent, with the clock it reads set by the test.
 #include "tests/widgets/widget_fixture.h"
 
+#include "tests/support/gdi_live_objects.h"
 #include "widgets/clock_display.h"
 
 #include <chrono>

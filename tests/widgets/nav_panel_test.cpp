@@ -3,6 +3,7 @@
 
 #include "res/nalvweb_resources.h"
 #include "res/resource.h"
+#include "tests/support/gdi_live_objects.h"
 #include "widgets/button_event_sink.h"
 #include "widgets/nav_panel.h"
 

@@ -3,6 +3,7 @@
 #include "tests/widgets/widget_fixture.h"
 
 #include "res/resource.h"
+#include "tests/support/gdi_live_objects.h"
 
 #include <iterator>
 

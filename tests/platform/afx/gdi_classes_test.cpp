@@ -1,4 +1,5 @@
 #include "tests/platform/afx/afx_fixture.h"
+#include "tests/support/gdi_live_objects.h"
 
 #include <cstring>
 

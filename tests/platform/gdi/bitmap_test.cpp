@@ -1,4 +1,5 @@
 #include "gdi_fixture.h"
+#include "tests/support/gdi_live_objects.h"
 
 #include <gtest/gtest.h>
 

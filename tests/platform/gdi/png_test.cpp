@@ -1,7 +1,7 @@
 #include "gdi_fixture.h"
 
-#include "platform/gdi/png_reader.h"
 #include "platform/gdi/png_writer.h"
+#include "tests/support/png_reader.h"
 
 #include <gtest/gtest.h>
 

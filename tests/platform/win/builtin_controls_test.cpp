@@ -172,7 +172,7 @@ TEST_F(BuiltinControls, ClassesDescribeTheirStylesAndBackground) {
     const Case cases[] = {
         {"button", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS, COLOR_BTNFACE},
         {"Static", CS_GLOBALCLASS, COLOR_BTNFACE},
-        {TOOLTIPS_CLASSA, CS_GLOBALCLASS, COLOR_INFOBK},
+        {TOOLTIPS_CLASSA, CS_GLOBALCLASS | CS_OVERLAY, COLOR_INFOBK},
         {WC_DIALOG, CS_GLOBALCLASS, COLOR_BTNFACE},
     };
     for (const Case& c : cases) {

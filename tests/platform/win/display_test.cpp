@@ -1,6 +1,6 @@
 #include "win_test_support.h"
 
-#include "platform/gdi/png_reader.h"
+#include "tests/support/png_reader.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/gdi/png_reader.h"
+#include "tests/support/png_reader.h"
 
 #include "platform/gdi/bitmap_file.h"
 

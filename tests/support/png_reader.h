@@ -1,4 +1,4 @@
-// Reads a PNG file into pixels of the display's format, so that screenshots can be checked.
+// Reads a PNG file into pixels of the display's format, so that tests can check screenshots.
 #pragma once
 
 #include "platform/sys/types.h"
