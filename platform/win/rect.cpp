@@ -51,3 +51,8 @@ BOOL OffsetRect(LPRECT rect, int dx, int dy) {
     rect->bottom += dy;
     return TRUE;
 }
+
+BOOL EqualRect(const RECT* a, const RECT* b) {
+    return a != nullptr && b != nullptr && a->left == b->left && a->top == b->top &&
+           a->right == b->right && a->bottom == b->bottom;
+}

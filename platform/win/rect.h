@@ -19,3 +19,6 @@ BOOL UnionRect(LPRECT out, const RECT* a, const RECT* b);
 
 // Moves rect by (dx, dy); FALSE for a null rectangle.
 BOOL OffsetRect(LPRECT rect, int dx, int dy);
+
+// TRUE when the four edges are equal.
+BOOL EqualRect(const RECT* a, const RECT* b);

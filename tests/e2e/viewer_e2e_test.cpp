@@ -7,8 +7,8 @@
 #include "tests/support/full_backlog_peer.h"
 #include "tests/viewer/mjpeg_server.h"
 
-#include "platform/gdi/png_reader.h"
 #include "platform/sys/windef.h"
+#include "tests/support/png_reader.h"
 
 #include <gmock/gmock.h>
 #include <turbojpeg.h>
