@@ -1,10 +1,12 @@
 #include "command/command_worker.h"
 
 #include "command/key_code_table.h"
+#include "command/key_trace_record.h"
 #include "command/worker_hand_over.h"
 #include "platform/sys/thread.h"
 
 #include <cassert>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -13,6 +15,36 @@ namespace {
 constexpr const char* kKeyControlPath = "/cgi-bin/admin/k7tzkeyctrl.cgi?KeyValue";
 constexpr size_t kPathSize = 256;
 constexpr DWORD kStopPollMs = 10;
+
+int SendKey(CommandWorker* worker, const ConnectionSettings& settings, const char* path,
+            HttpFailure* failure) {
+    const char* proxy = settings.strIpAddrProxy.empty() ? nullptr : settings.strIpAddrProxy.c_str();
+    return HttpGetEx(path, settings.strIpAddr.c_str(), settings.iHttpPort,
+                     settings.strUserID.c_str(), settings.strUserPWD.c_str(),
+                     worker->pControl->GetReplyBuffer(), kReplyBufferSize, proxy,
+                     settings.iHttpPortProxy, &worker->cancel, failure);
+}
+
+// The same exchange, timed, and described to the trace once it has ended.
+int SendKeyTraced(CommandWorker* worker, const KeyCode* key, const ConnectionSettings& settings,
+                  const char* path) {
+    HttpFailure failure;
+    const auto start = std::chrono::steady_clock::now();
+    const int result = SendKey(worker, settings, path, &failure);
+    const std::chrono::duration<double, std::milli> elapsed =
+        std::chrono::steady_clock::now() - start;
+    worker->pTrace->OnKeyTraced(
+        KeyTraceExchange(key, settings, result, worker->pControl->GetReplyBuffer(), failure,
+                         HttpCancelIsSet(&worker->cancel) != 0, elapsed.count()));
+    return result;
+}
+
+// A key that the settings hold back; buttons without a key are no key event to tell of.
+void TraceNotSent(CommandWorker* worker, uint32_t buttonId, const ConnectionSettings& settings) {
+    const KeyCode* key = KeyCodeFind(buttonId);
+    if (key != nullptr && key->iKeyValue != kNoKeyValue)
+        worker->pTrace->OnKeyTraced(KeyTraceNotSent(key, KeyHeldBackBy(settings)));
+}
 
 } // namespace
 
@@ -24,6 +56,7 @@ int32_t CommandWorkerStart(CommandWorker* worker, CommandWorkerOwner* control) {
     if (worker->pQueue == nullptr)
         return -1;
     worker->pControl = control;
+    worker->pTrace = control->GetKeyTrace();
     HttpCancelReset(&worker->cancel);
     worker->uStopPolls = kCommandStopPolls;
     worker->bEnded = false;
@@ -73,8 +106,14 @@ int32_t CommandWorkerPost(CommandWorker* worker, uint32_t buttonId, int32_t kind
         return 0;
     // The owner's thread is the only producer, so the queue can only become less full after
     // this check and the put below waits at most for a get to hand its slot back.
-    if (EventQueueIsFull(worker->pQueue))
+    if (EventQueueIsFull(worker->pQueue)) {
+        if (worker->pTrace != nullptr && kind == kButtonReleased) {
+            const KeyCode* key = KeyCodeFind(buttonId);
+            if (key != nullptr && key->iKeyValue != kNoKeyValue)
+                worker->pTrace->OnKeyTraced(KeyTraceDropped(key, kCommandQueueCapacity));
+        }
         return -1;
+    }
     const ButtonEvent event{buttonId, kind};
     EventQueuePut(worker->pQueue, &event);
     return 0;
@@ -98,8 +137,11 @@ int32_t OnButtonReleased(CommandWorker* worker, uint32_t buttonId) {
     CommandWorkerOwner* owner = worker->pControl;
     const ConnectionSettings settings = owner->GetSettings();
     if (settings.iSvrID < 0 || settings.iHttpPort < 0 || settings.iHttpPortProxy < 0 ||
-        settings.strIpAddr.empty() || settings.strUserID.empty() || settings.strUserPWD.empty())
+        settings.strIpAddr.empty() || settings.strUserID.empty() || settings.strUserPWD.empty()) {
+        if (worker->pTrace != nullptr)
+            TraceNotSent(worker, buttonId, settings);
         return 0;
+    }
 
     const KeyCode* key = KeyCodeFind(buttonId);
     if (key == nullptr || key->iKeyValue == kNoKeyValue)
@@ -112,11 +154,8 @@ int32_t OnButtonReleased(CommandWorker* worker, uint32_t buttonId) {
     char path[kPathSize] = {};
     std::snprintf(path, sizeof(path), "%s=0x%02x", kKeyControlPath,
                   static_cast<unsigned>(key->iKeyValue));
-    const char* proxy = settings.strIpAddrProxy.empty() ? nullptr : settings.strIpAddrProxy.c_str();
-    const int result =
-        HttpGetEx(path, settings.strIpAddr.c_str(), settings.iHttpPort, settings.strUserID.c_str(),
-                  settings.strUserPWD.c_str(), owner->GetReplyBuffer(), kReplyBufferSize, proxy,
-                  settings.iHttpPortProxy, &worker->cancel);
+    const int result = worker->pTrace == nullptr ? SendKey(worker, settings, path, nullptr)
+                                                 : SendKeyTraced(worker, key, settings, path);
     if (result > 0)
         return 1;
     // A request cut short by a stop says nothing about the DVR's address.

@@ -20,8 +20,9 @@ struct CommandWorker {
     std::atomic<int32_t> iState; // 1 while the thread runs; -1 before it began and after it ended
     EventQueue* pQueue;
     CommandWorkerOwner* pControl;
-    HttpCancel cancel;   // lets a stop cut the request in progress short
-    uint32_t uStopPolls; // how many 10-ms polls a stop waits; start sets kCommandStopPolls
+    KeyTraceSink* pTrace; // the owner's, asked for once at start; null when tracing is off
+    HttpCancel cancel;    // lets a stop cut the request in progress short
+    uint32_t uStopPolls;  // how many 10-ms polls a stop waits; start sets kCommandStopPolls
     // Orders a stop that gives up waiting against the thread's end, so that exactly one of the
     // two releases the record and the queue.
     std::mutex handOverLock;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "command/connection_settings.h"
+#include "command/key_trace.h"
 
 #include <cstdint>
 #include <string>
@@ -25,6 +26,10 @@ public:
     int32_t GetHttpPort() { return GetSettings().iHttpPort; }
     int32_t GetHttpPortProxy() { return GetSettings().iHttpPortProxy; }
     int32_t GetSvrID() { return GetSettings().iSvrID; }
+
+    // Where the worker describes each key it handled or dropped, or null (the default) for no
+    // trace. Asked once, when the worker starts; the sink must outlive the worker.
+    virtual KeyTraceSink* GetKeyTrace() { return nullptr; }
 
     // The owner's kReplyBufferSize-byte reply buffer; only the worker thread writes it.
     virtual char* GetReplyBuffer() = 0;

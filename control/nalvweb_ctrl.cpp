@@ -273,6 +273,7 @@ int CNALVWEBCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (pWorker == nullptr)
         return -1;
     viewerCall.Reset(m_hWnd);
+    bTrace = KeyTraceWanted();
     if (CommandWorkerStart(pWorker, this) != 0) {
         delete pWorker;
         pWorker = nullptr;
@@ -451,8 +452,16 @@ void CNALVWEBCtrl::RefreshServerAddress() {
     }
     char addr[SERVER_ADDR_SIZE] = {};
     RefreshServerAddressText(hostName, addr, sizeof addr);
-    std::lock_guard<std::mutex> hold(settingsLock);
-    settings.strIpAddr = addr;
+    {
+        std::lock_guard<std::mutex> hold(settingsLock);
+        settings.strIpAddr = addr;
+    }
+    if (bTrace)
+        traceLog.OnAddressLookedUp(hostName, addr);
+}
+
+KeyTraceSink* CNALVWEBCtrl::GetKeyTrace() {
+    return bTrace ? &traceLog : nullptr;
 }
 
 // On the user-interface thread, inside the OnDestroy that stops the worker: the reply buffer

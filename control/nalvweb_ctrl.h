@@ -5,6 +5,7 @@
 #pragma once
 
 #include "command/command_worker.h"
+#include "command/key_trace_log.h"
 #include "command/worker_hand_over.h"
 #include "control/panel_keyboard.h"
 #include "control/viewer_call_relay.h"
@@ -39,6 +40,7 @@ public:
     bool CallViewerMethod(long dispid) override;
     void CancelViewerCall() override;
     void RefreshServerAddress() override;
+    KeyTraceSink* GetKeyTrace() override;
     void OnWorkerAbandoned() override;
     void OnAbandonedWorkerEnded() override;
 
@@ -124,4 +126,9 @@ private:
     // Workers whose stop gave up waiting still run and use this object and the reply buffers
     // they were given.
     AbandonedWorkers abandonedWorkers;
+
+    // The key trace on standard error, asked for by NALVWEB_TRACE when the window is made;
+    // otherwise the control stays silent. Lives as long as the object, as abandoned workers do.
+    KeyTraceLog traceLog{stderr};
+    bool bTrace = false;
 };

@@ -1,6 +1,7 @@
 #include "host/command_line.h"
 
 #include "host/demo_command.h"
+#include "host/key_command.h"
 #include "host/open_command.h"
 #include "host/proxy_command.h"
 #include "host/register_command.h"
@@ -73,6 +74,14 @@ int run_command_line(int argc, char** argv) {
     open_command->add_option("--netrc-file", open.netrc_file,
                              "take the account of an http:// page's host from this netrc file, as "
                              "curl --netrc-file does (the demo writes one)");
+    open_command->add_flag("--trace", open.trace,
+                           "write one line per key to standard error: where it went and what "
+                           "the DVR answered (also NALVWEB_TRACE=1)");
+    open_command->add_option("--user", open.user,
+                             "the DVR account's user name, put into the page address");
+    open_command->add_option("--password-file", open.password_file,
+                             "read the account's password from this file, or standard input "
+                             "for - (else NALVWEB_PASSWORD)");
     open_command->footer(
         "Runs until the window is closed, the script ends or SIGINT/SIGTERM arrives. Exit "
         "status: 0; 1 when the page, its control or the screenshot fails; 2 for unusable "
@@ -145,6 +154,28 @@ int run_command_line(int argc, char** argv) {
     start_command->add_option("address", address,
                               "the DVR's address (host, host:port, user:password@host) or a page");
     start_command->callback([&] { run = [&] { return run_start(address); }; });
+
+    KeyOptions key;
+    CLI::App* key_command = app.add_subcommand(
+        "key", "Send keys to the DVR as the panel sends them, one after the other.");
+    key_command->add_option("keys", key.keys, "key names (see nalvweb keys), button ids or 0xNN")
+        ->required();
+    key_command->add_option("--dvr", key.dvr,
+                            "the DVR: http://[user@]host[:port] (else NALVWEB_DVR)");
+    key_command->add_option("--user", key.user, "the DVR account's user name");
+    key_command->add_option("--password-file", key.password_file,
+                            "read the password from this file, or standard input for - (else "
+                            "NALVWEB_PASSWORD)");
+    key_command->add_option("--proxy", key.proxy, "send through this HTTP proxy, HOST:PORT");
+    key_command->add_flag("--trace", key.trace,
+                          "also the settings used and the address look-ups, on standard error");
+    key_command->footer("Prints one line per key. Exit status: 0 when every key got a 2xx reply; "
+                        "1 when the DVR refused one; 3 when one could not reach it; 2 for "
+                        "unusable arguments.");
+    key_command->callback([&] { run = [&] { return run_key(key); }; });
+    app.add_subcommand("keys", "List every key: name, button id and KeyValue.")->callback([&] {
+        run = [] { return run_keys(); };
+    });
 
     std::string known;
     std::string unknown;

@@ -118,6 +118,21 @@ HRESULT EmbeddedControl::put_property(const std::string& name, const std::string
     return hr;
 }
 
+std::optional<std::string> EmbeddedControl::get_property(const std::string& name) {
+    DISPID dispid = DISPID_UNKNOWN;
+    if (FAILED(dispatch_id(name, &dispid)))
+        return std::nullopt;
+    VARIANT value;
+    VariantInit(&value);
+    if (FAILED(DispatchPropertyGet(dispatch_.get(), dispid, &value)) || value.vt != VT_BSTR) {
+        VariantClear(&value);
+        return std::nullopt;
+    }
+    std::string text = BstrToUtf8(value.bstrVal);
+    VariantClear(&value);
+    return text;
+}
+
 HRESULT EmbeddedControl::call_method(const std::string& name) {
     DISPID dispid = DISPID_UNKNOWN;
     const HRESULT hr = dispatch_id(name, &dispid);

@@ -10,6 +10,7 @@
 #include "platform/com/ole_in_place_object.h"
 #include "platform/com/ole_object.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -42,6 +43,10 @@ public:
     // Puts property name (found with GetIDsOfNames) to value as text, which the control
     // converts to the property's type: S_OK, or the failure of the look-up or of the put.
     HRESULT put_property(const std::string& name, const std::string& value);
+
+    // Property name read as text, as page script would read it; nothing when the look-up or
+    // the get fails.
+    std::optional<std::string> get_property(const std::string& name);
 
     // Calls method name without arguments: S_OK, or the failure of the look-up or the call.
     HRESULT call_method(const std::string& name);

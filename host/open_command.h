@@ -15,6 +15,12 @@ struct OpenOptions {
     std::string screenshot;
     // A netrc file that holds the account of an http:// page's host, or empty for none.
     std::string netrc_file;
+    // One line per key on standard error (the control's NALVWEB_TRACE).
+    bool trace = false;
+    // The DVR account, written into the page address as if typed there; the password from a
+    // file ("-" for standard input) or NALVWEB_PASSWORD.
+    std::string user;
+    std::string password_file;
 };
 
 // The process's exit code.

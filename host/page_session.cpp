@@ -48,6 +48,8 @@ int run_page_session(const LoadedPage& page, const PageObject& object,
             throw;
         }
         frame.pass_focus_to(control.window());
+        if (options.started)
+            options.started(control);
         signals.watch(frame.hwnd());
 
         std::unique_ptr<ScriptRunner> runner;

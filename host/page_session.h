@@ -3,6 +3,7 @@
 // control torn down properly afterwards. Shared by open and demo.
 #pragma once
 
+#include "host/embedded_control.h"
 #include "host/page_parser.h"
 #include "host/page_source.h"
 #include "host/script_reader.h"
@@ -25,6 +26,8 @@ struct SessionOptions {
     // settle_bound has passed (see ScriptRunner::settle_with).
     std::function<bool()> settled;
     std::chrono::milliseconds settle_bound{0};
+    // Called once the control is active in the window, before the loop runs.
+    std::function<void(EmbeddedControl&)> started;
 };
 
 // Shows object, found on page, on the display already open on this thread. The exit code: 0,

@@ -2,6 +2,7 @@
 // socket here, and an abort shuts that socket down so that every wait on it ends at once.
 #pragma once
 
+#include "net/http_failure.h"
 #include "platform/sys/winsock.h"
 
 #include <mutex>
@@ -32,8 +33,9 @@ int HttpCancelDetach(HttpCancel* cancel);
 // 1 if the slot has been cancelled, else 0 (always 0 without a slot).
 int HttpCancelIsSet(HttpCancel* cancel);
 
-// HttpGet with a cancel slot, which may be null; HttpGet is this call with none.
+// HttpGet with a cancel slot, which may be null; HttpGet is this call with none. A failure
+// record, when given, says where a failed request stopped; the request is the same without.
 // As HttpGet; -2 also when the slot is cancelled before or during the request.
 int HttpGetEx(const char* path, const char* address, int port, const char* user,
               const char* password, char* buffer, unsigned size, const char* proxyAddress,
-              int proxyPort, HttpCancel* cancel);
+              int proxyPort, HttpCancel* cancel, HttpFailure* failure = nullptr);

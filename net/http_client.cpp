@@ -60,9 +60,13 @@ long long ParseLength(const char* begin, const char* end) {
 class RequestSocket {
 public:
     RequestSocket(SOCKET sockfd, HttpCancel* cancel) : m_sockfd(sockfd), m_cancel(cancel) {}
+    // The failed step's errno outlives the close, for the caller's failure record.
     ~RequestSocket() {
-        if (m_sockfd != INVALID_SOCKET)
-            ReleaseSocket(m_sockfd, m_cancel);
+        if (m_sockfd == INVALID_SOCKET)
+            return;
+        const int error = errno;
+        ReleaseSocket(m_sockfd, m_cancel);
+        errno = error;
     }
     RequestSocket(const RequestSocket&) = delete;
     RequestSocket& operator=(const RequestSocket&) = delete;
@@ -82,6 +86,11 @@ private:
 void Report(const char* failure) {
     std::fputs(failure, stdout);
     std::fflush(stdout);
+}
+
+void NoteFailure(HttpFailure* failure, HttpFailureStep step, int error, bool tooLarge) {
+    if (failure != nullptr)
+        *failure = HttpFailure{step, error, tooLarge};
 }
 
 SOCKET OpenRequest(uint32_t address, int port, const char* user, const char* password,
@@ -134,7 +143,7 @@ SOCKET OpenRequest(uint32_t address, int port, const char* user, const char* pas
 
 int HttpGetEx(const char* path, const char* address, int port, const char* user,
               const char* password, char* buffer, unsigned size, const char* proxyAddress,
-              int proxyPort, HttpCancel* cancel) {
+              int proxyPort, HttpCancel* cancel, HttpFailure* failure) {
     assert(path != nullptr && address != nullptr);
     if (buffer == nullptr)
         return -6;
@@ -147,14 +156,21 @@ int HttpGetEx(const char* path, const char* address, int port, const char* user,
     // not a dotted address comes out as the number inet_addr makes of it.
     const uint32_t dvr = inet_addr(address);
     const uint32_t proxy = proxyAddress != nullptr ? inet_addr(proxyAddress) : 0;
+    errno = 0;
     const SOCKET sockfd =
         OpenRequest(dvr, port, user, password, path, kWaitSeconds, proxy, proxyPort, cancel);
-    if (sockfd == INVALID_SOCKET)
+    if (sockfd == INVALID_SOCKET) {
+        NoteFailure(failure, HTTP_FAILED_OPENING, errno, false);
         return -2;
+    }
+    errno = 0;
     const int result = HttpReadReply(sockfd, buffer, size);
+    const int readError = errno;
     // A cancelled read may have stopped early but still look whole: it is not a reply.
-    if (ReleaseSocket(sockfd, cancel) != 0 || result < 0)
+    if (ReleaseSocket(sockfd, cancel) != 0 || result < 0) {
+        NoteFailure(failure, HTTP_FAILED_REPLY, result < 0 ? readError : 0, result == -5);
         return -2;
+    }
     return result;
 }
 

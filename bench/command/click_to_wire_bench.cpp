@@ -7,6 +7,7 @@
 #include "bench/net/key_request.h"
 #include "bench/net/loopback_peer.h"
 #include "command/command_worker.h"
+#include "command/key_trace_log.h"
 #include "tests/command/test_owner.h"
 
 #include <benchmark/benchmark.h>
@@ -24,6 +25,11 @@ constexpr uint32_t kCamera1 = 5000; // its key is the benchmarks' KeyValue=0xa1
 std::unique_ptr<bench::LoopbackPeer> g_peer;
 std::unique_ptr<cmdtest::TestOwner> g_owner;
 CommandWorker* g_worker = nullptr;
+// The same with the key trace on, its lines written to /dev/null.
+FILE* g_traceFile = nullptr;
+std::unique_ptr<KeyTraceLog> g_traceLog;
+std::unique_ptr<cmdtest::TestOwner> g_tracedOwner;
+CommandWorker* g_tracedWorker = nullptr;
 std::string g_request; // the worker's request bytes, sent as they are by the floor
 
 double seconds(Clock::duration d) {
@@ -53,6 +59,13 @@ void wire_worker(benchmark::State& state) {
         state.SkipWithError("a key request failed");
 }
 
+void wire_worker_traced(benchmark::State& state) {
+    time_to_wire(state,
+                 [] { return CommandWorkerPost(g_tracedWorker, kCamera1, kButtonReleased) == 0; });
+    if (!g_tracedOwner->Refreshes().empty())
+        state.SkipWithError("a key request failed");
+}
+
 void wire_curl(benchmark::State& state) {
     bench::CurlKeyClient curl(g_peer->port(), bench::kKeyPath, bench::kUser, bench::kPassword);
     time_to_wire(state, [&] { return curl.get(); });
@@ -68,27 +81,46 @@ void wire_bare(benchmark::State& state) {
     });
 }
 
-bool start_worker() {
+// The first key of each worker shows its request: the floor repeats the untraced one byte for
+// byte, and the traced one must be the very same.
+std::string first_request(std::unique_ptr<cmdtest::TestOwner>& owner, CommandWorker*& worker,
+                          KeyTraceSink* trace) {
     cmdtest::Settings settings;
     settings.strIpAddr = bench::kLoopbackAddress;
     settings.iHttpPort = g_peer->port();
     settings.strUserID = bench::kUser;
     settings.strUserPWD = bench::kPassword;
-    g_owner = std::make_unique<cmdtest::TestOwner>(settings);
-    g_worker = new CommandWorker;
-    if (CommandWorkerStart(g_worker, g_owner.get()) != 0)
-        return false;
-    // The first key shows the worker's request, which the floor then repeats byte for byte.
-    if (CommandWorkerPost(g_worker, kCamera1, kButtonReleased) != 0)
-        return false;
-    g_request = g_peer->next_exchange().request;
-    return !g_request.empty() && g_owner->Refreshes().empty();
+    owner = std::make_unique<cmdtest::TestOwner>(settings);
+    owner->SetTrace(trace);
+    worker = new CommandWorker;
+    if (CommandWorkerStart(worker, owner.get()) != 0 ||
+        CommandWorkerPost(worker, kCamera1, kButtonReleased) != 0)
+        return {};
+    const std::string request = g_peer->next_exchange().request;
+    return owner->Refreshes().empty() ? request : std::string();
 }
 
-void stop_worker() {
-    if (g_worker != nullptr && CommandWorkerStop(g_worker) == 0)
-        delete g_worker;
-    g_worker = nullptr;
+bool start_workers() {
+    g_request = first_request(g_owner, g_worker, nullptr);
+    g_traceFile = std::fopen("/dev/null", "w");
+    if (g_traceFile == nullptr)
+        return false;
+    g_traceLog = std::make_unique<KeyTraceLog>(g_traceFile);
+    return !g_request.empty() &&
+           first_request(g_tracedOwner, g_tracedWorker, g_traceLog.get()) == g_request;
+}
+
+void stop(CommandWorker*& worker) {
+    if (worker != nullptr && CommandWorkerStop(worker) == 0)
+        delete worker;
+    worker = nullptr;
+}
+
+void stop_workers() {
+    stop(g_worker);
+    stop(g_tracedWorker);
+    if (g_traceFile != nullptr)
+        std::fclose(g_traceFile);
 }
 
 } // namespace
@@ -96,18 +128,21 @@ void stop_worker() {
 int main(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     g_peer = std::make_unique<bench::LoopbackPeer>(bench::kKeyReply);
-    if (!start_worker()) {
-        std::fprintf(stderr, "click_to_wire_bench: the worker sent no key to the loopback peer\n");
-        stop_worker();
+    if (!start_workers()) {
+        std::fprintf(stderr, "click_to_wire_bench: a worker sent no key, or the traced one "
+                             "another request, to the loopback peer\n");
+        stop_workers();
         return 1;
     }
     benchmark::RegisterBenchmark("click_to_wire/worker", wire_worker)->UseManualTime();
+    benchmark::RegisterBenchmark("click_to_wire/worker_traced", wire_worker_traced)
+        ->UseManualTime();
     benchmark::RegisterBenchmark("click_to_wire/curl", wire_curl)->UseManualTime();
     benchmark::RegisterBenchmark("click_to_wire/bare", wire_bare)->UseManualTime();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    stop_worker();
+    stop_workers();
     g_peer.reset();
     curl_global_cleanup();
     return 0;

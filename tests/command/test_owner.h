@@ -46,6 +46,10 @@ public:
 
     explicit TestOwner(Settings s = {}) : m_settings(std::move(s)) {}
 
+    // The sink the worker is given when it starts; none unless set before.
+    void SetTrace(KeyTraceSink* trace) { m_trace = trace; }
+    KeyTraceSink* GetKeyTrace() override { return m_trace; }
+
     // Read at the end of every viewer call, under the owner's lock.
     void SetProbe(std::function<size_t()> probe) {
         std::lock_guard hold(m_lock);
@@ -161,6 +165,7 @@ private:
     int m_abandoned = 0, m_abandonedEnded = 0;
     std::thread::id m_abandonedEndedOn;
     std::function<size_t()> m_probe;
+    KeyTraceSink* m_trace = nullptr;
 };
 
 } // namespace cmdtest

@@ -31,6 +31,10 @@ protected:
     pid_t spawn(std::vector<std::string> args, const std::filesystem::path& cwd = {}) {
         return programs_.Spawn(NALVWEB_PATH, std::move(args), cwd);
     }
+    // Starts a shell running command, for a pipe into nalvweb; finish() collects it.
+    pid_t spawn_shell(const std::string& command) {
+        return programs_.Spawn("/bin/sh", {"-c", command});
+    }
     // What a child of spawn printed on its standard error so far.
     std::string err_so_far(pid_t pid) const;
     // Waits for the child, killing it (a failure) after limit, and gathers its output.

@@ -26,12 +26,17 @@ using ::testing::IsEmpty;
 
 constexpr char kUser[] = "viewer";
 constexpr char kPassword[] = "Tr0ub4dor3x";
+constexpr char kNoAddressWarning[] =
+    "nalvweb: warning: no DVR address: keys will not be sent; open the DVR's own page by http:// "
+    "or set strIpAddr\n";
 
 class StartUp : public e2e::EndToEnd {
 protected:
     void SetUp() override {
         EndToEnd::SetUp();
         forbid(kPassword);
+        // The account's password from outside the command line, as a careful user gives it.
+        setenv("NALVWEB_PASSWORD", kPassword, 1);
         ASSERT_TRUE(dvr_.start()) << dvr_.error();
         register_modules();
         click_script_ = write_file("click.script", "click 5000\nwait 800\n");
@@ -48,8 +53,12 @@ protected:
     }
 
     std::string page_url() const {
-        return std::string("http://") + kUser + ":" + kPassword +
-               "@127.0.0.1:" + std::to_string(dvr_.port()) + "/";
+        return std::string("http://") + kUser + "@127.0.0.1:" + std::to_string(dvr_.port()) + "/";
+    }
+
+    void TearDown() override {
+        unsetenv("NALVWEB_PASSWORD");
+        EndToEnd::TearDown();
     }
 
     DvrServer dvr_{DvrServerOptions{"127.0.0.1", 0, kUser, kPassword, nullptr}};
@@ -73,7 +82,8 @@ TEST_F(StartUp, APageFromAFileGivesNoAddressAndNoMessage) {
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_THAT(dvr_.keys(), IsEmpty());
     EXPECT_THAT(viewer_log(), Contains("put 2 "));
-    EXPECT_THAT(run.err, IsEmpty());
+    // The control says nothing; the container says once that keys will go nowhere.
+    EXPECT_EQ(run.err, kNoAddressWarning);
     EXPECT_EQ(nalvtest::PngSize(picture), std::make_pair(929, 576)) << "the panel is still shown";
 }
 
@@ -84,7 +94,7 @@ TEST_F(StartUp, ATypedAddressThatCannotBeFoundIsReportedOnce) {
                  click_script_, "--screenshot", picture});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     // The headless display answers the message box itself and says what it showed.
-    EXPECT_EQ(run.err, "NALVWEB: Bad URL format\n");
+    EXPECT_EQ(run.err, std::string("NALVWEB: Bad URL format\n") + kNoAddressWarning);
     EXPECT_THAT(dvr_.keys(), IsEmpty());
     EXPECT_EQ(nalvtest::PngSize(picture), std::make_pair(929, 576));
 }
