@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -121,13 +122,16 @@ int run_key(const KeyOptions& options) {
     try {
         const std::vector<const KeyCode*> keys = keys_from_words(options.keys);
         FILE* trace = options.trace || KeyTraceWanted() ? stderr : nullptr;
-        // Standard output carries the key lines alone: what the worker and the client print
-        // there themselves ("connect error", the worker's farewell) goes to standard error.
+        // Standard output carries the key lines alone. What the worker and the client print
+        // there themselves ("connect error", the worker's farewell) the key lines say better,
+        // so it goes nowhere.
         FILE* lines = fdopen(dup(STDOUT_FILENO), "w");
-        if (lines == nullptr)
+        const int nowhere = open("/dev/null", O_WRONLY);
+        if (lines == nullptr || nowhere < 0)
             throw HostError("cannot write to standard output");
         std::fflush(stdout);
-        dup2(STDERR_FILENO, STDOUT_FILENO);
+        dup2(nowhere, STDOUT_FILENO);
+        close(nowhere);
         KeySender sender = make_sender(options, lines, trace);
         if (!sender.start()) {
             std::cerr << "nalvweb: cannot start the command worker\n";

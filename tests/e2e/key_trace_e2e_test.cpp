@@ -238,10 +238,12 @@ TEST_F(KeyTraceRuns, KeySendsInOrderAndItsExitStatusSaysHowItWent) {
         nalvweb({"key", "--dvr", "127.0.0.1:" + std::to_string(port), "--user", kUser,
                  "--password-file", file, "--trace", "Up"});
     EXPECT_EQ(unreachable.exit_code, 3);
-    // Only the key lines: the client's own "connect error" goes to standard error.
+    // Only the key lines: the client's own "connect error" is left out.
     EXPECT_EQ(unreachable.out,
               "key 0xb2 Up -> 127.0.0.1:" + std::to_string(port) + ": connection refused\n");
-    EXPECT_THAT(unreachable.err, HasSubstr("address of 127.0.0.1 looked up again: 127.0.0.1\n"));
+    EXPECT_EQ(unreachable.err, "nalvweb: keys go to 127.0.0.1:" + std::to_string(port) +
+                                   " (127.0.0.1) as user admin\naddress of 127.0.0.1 looked up "
+                                   "again: 127.0.0.1\n");
 
     const Outcome unknown =
         nalvweb({"key", "--dvr", dvr, "--user", kUser, "--password-file", file, "Camera", "99"});
