@@ -116,8 +116,12 @@ TEST_F(ViewerEndToEnd, ThePanelShowsTheCamerasPicture) {
         << show.out;
     const std::string picture = (dir() / "live.png").string();
     const std::string script = write_file("live.script", "wait 2500\n");
-    const e2e::Outcome run =
-        nalvweb({"open", page_url(), "--headless", "--script", script, "--screenshot", picture});
+    // The password from the environment, so that the container has nothing to warn about.
+    setenv("NALVWEB_PASSWORD", kPassword, 1);
+    const e2e::Outcome run = nalvweb(
+        {"open", std::string("http://") + kUser + "@127.0.0.1:" + std::to_string(dvr_.port()) + "/",
+         "--headless", "--script", script, "--screenshot", picture});
+    unsetenv("NALVWEB_PASSWORD");
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_TRUE(run.err.empty()) << "the viewer is silent by default: " << run.err;
     PngImage shot;
