@@ -183,6 +183,23 @@ TEST_F(ViewerEndToEnd, ThePanelShowsTheSimulatorsPictureAndFollowsItsKeys) {
         EXPECT_GT(share_of(shot, quarters[i], colour_of(camera_colour(i + 1))), 0.5) << i + 1;
 }
 
+// With tracing on, FFmpeg's lines come out marked as the viewer's, and neither the password nor
+// its Basic form is in any of them (the fixture reads every output for both).
+TEST_F(ViewerEndToEnd, TracedFfmpegLinesNeverShowTheCredentials) {
+    forbid("dmlld2VyOlN0cjNhbS1wdw"); // viewer:Str3am-pw in Base64, without its padding
+    setenv("NALVWEB_TRACE", "1", 1);
+    const std::string script = write_file("trace.script", "wait 1200\n");
+    for (const std::string& address :
+         {std::string("rtsp://{user}:{password}@127.0.0.1:1/ch{server}"),
+          "http://{host}:" + std::to_string(camera_.port()) + "/video.mjpg"}) {
+        ASSERT_EQ(nalvweb({"viewer", "stream-address", address}).exit_code, 0);
+        const e2e::Outcome run = nalvweb({"open", page_url(), "--headless", "--script", script});
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_TRUE(contains(run.err, "viewer: ffmpeg: ")) << run.err;
+    }
+    unsetenv("NALVWEB_TRACE");
+}
+
 // A stream that accepted and then went silent, and a connect that is never answered: the script's
 // end and a signal still end nalvweb at once.
 TEST_F(ViewerEndToEnd, TearDownStaysPromptWhileTheStreamHangs) {
