@@ -54,14 +54,14 @@ std::string format_date(DvrTime time) {
 
 std::string format_hour_minute(DvrTime time) {
     const Fields f = fields_of(time);
-    char text[16];
+    char text[48]; // room for any two longs, so that the optimiser sees no truncation
     std::snprintf(text, sizeof text, "%02ld:%02ld", f.hour, f.minute);
     return text;
 }
 
 std::string format_clock(DvrTime time) {
     const Fields f = fields_of(time);
-    char text[16];
+    char text[64]; // room for any three longs, so that the optimiser sees no truncation
     std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", f.hour, f.minute, f.second);
     return text;
 }

@@ -4,8 +4,13 @@ namespace {
 
 // Every text written here is made by the simulator (names, digits, dashes and colons), so none
 // needs escaping.
+// Appended piece by piece: GCC 12 takes a literal joined to a string for an overlapping copy
+// (a -Wrestrict false positive) in optimised builds.
 std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string result(1, '"');
+    result += text;
+    result += '"';
+    return result;
 }
 
 const char* boolean(bool value) {
@@ -16,8 +21,11 @@ const char* boolean(bool value) {
 
 std::string state_json(const DvrState& s) {
     std::string cameras;
-    for (const int c : s.cameras)
-        cameras += (cameras.empty() ? "" : ",") + std::to_string(c);
+    for (const int c : s.cameras) {
+        if (!cameras.empty())
+            cameras += ',';
+        cameras += std::to_string(c);
+    }
     const std::string menu = std::string("{\"open\":") + boolean(s.menu.open) +
                              ",\"row\":" + quoted(menu_row_name(s.menu.row)) +
                              ",\"values\":{\"camera\":" + std::to_string(s.menu.camera) +

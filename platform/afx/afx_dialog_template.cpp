@@ -86,7 +86,8 @@ int AfxCreateDialogControls(HWND hWndParent, const DialogTemplate* pTemplate, SI
         // An icon control names its icon resource by number in its text.
         std::string text = item.text != nullptr ? item.text : "";
         if (item.iconId != 0) {
-            text = "#";
+            // Not `= "#"`, which GCC 12 takes for an overlapping copy in optimised builds.
+            text.assign(1, '#');
             text += std::to_string(item.iconId);
         }
         const HWND control = CreateWindowExA(

@@ -61,7 +61,11 @@ bool ReplaceRegular(const std::string& target, const struct stat* old, const voi
 }
 
 std::string TemporaryPrefix(const std::string& target) {
-    return "." + target.substr(target.rfind('/') + 1) + ".tmp-";
+    // Appended, not `"." + ...`, which GCC 12 takes for an overlapping copy in optimised builds.
+    std::string prefix(1, '.');
+    prefix += target.substr(target.rfind('/') + 1);
+    prefix += ".tmp-";
+    return prefix;
 }
 
 } // namespace

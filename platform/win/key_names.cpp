@@ -115,8 +115,12 @@ const KeyEntry* EntryOf(UINT vk) {
 std::string GeneratedName(UINT vk) {
     if (vk >= 'A' && vk <= 'Z')
         return std::string(1, static_cast<char>(vk));
-    if (vk >= VK_F1 && vk <= VK_F12)
-        return "F" + std::to_string(vk - VK_F1 + 1);
+    if (vk >= VK_F1 && vk <= VK_F12) {
+        // Appended, not `"F" + ...`, which GCC 12 takes for an overlapping copy when optimised.
+        std::string name(1, 'F');
+        name += std::to_string(vk - VK_F1 + 1);
+        return name;
+    }
     return {};
 }
 
