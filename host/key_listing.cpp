@@ -17,7 +17,7 @@ struct KeyColumn {
 std::string key_value_text(const KeyCode& key) {
     if (key.iKeyValue == kNoKeyValue)
         return "none";
-    char text[8];
+    char text[16]; // room for any unsigned, so that the optimiser sees no truncation
     std::snprintf(text, sizeof text, "0x%02x", static_cast<unsigned>(key.iKeyValue));
     return text;
 }
