@@ -2,6 +2,7 @@
 
 #include "platform/reg/registry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -178,4 +179,24 @@ const KeyboardBinding* KeyboardMapFind(const KeyboardMap* pMap, UINT uVirtualKey
             return &b;
     }
     return nullptr;
+}
+
+int KeyboardMapKeysText(const KeyboardMap* pMap, UINT uButtonId, char* pszBuffer, int nSize) {
+    std::string keys;
+    for (int i = 0; i < pMap->nCount; ++i) {
+        const KeyboardBinding& b = pMap->bindings[i];
+        char szName[32];
+        if (b.uButtonId != uButtonId ||
+            FormatKeyChord(b.uVirtualKey, b.uModifiers, szName, sizeof szName) == 0)
+            continue;
+        if (!keys.empty())
+            keys += ", ";
+        keys += szName;
+    }
+    if (nSize <= 0)
+        return 0;
+    const size_t nLength = std::min(keys.size(), static_cast<size_t>(nSize - 1));
+    std::memcpy(pszBuffer, keys.data(), nLength);
+    pszBuffer[nLength] = '\0';
+    return static_cast<int>(nLength);
 }

@@ -11,6 +11,7 @@ inline constexpr const char KEYBOARD_REGISTRY_KEY[] = "Software\\NALVWEB\\Keyboa
 // Room for every default row and as many again from the registry.
 constexpr int KEYBOARD_MAP_CAPACITY = 2 * KEYBOARD_BINDING_COUNT;
 constexpr int KEYBOARD_PROBLEM_SIZE = 160;
+constexpr int KEYBOARD_KEYS_TEXT_SIZE = 160;
 
 struct KeyboardMap {
     KeyboardBinding bindings[KEYBOARD_MAP_CAPACITY]; // the default table's order, then the user's
@@ -35,3 +36,7 @@ void KeyboardMapLoad(KeyboardMap* pMap);
 
 // The binding of the key with exactly these modifiers, or null.
 const KeyboardBinding* KeyboardMapFind(const KeyboardMap* pMap, UINT uVirtualKey, UINT uModifiers);
+
+// Writes the keys the map gives the button, in the map's order, as "1, Num1" (empty for none)
+// into buffer, terminated; returns the length, cut short at size - 1.
+int KeyboardMapKeysText(const KeyboardMap* pMap, UINT uButtonId, char* pszBuffer, int nSize);

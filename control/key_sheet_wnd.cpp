@@ -1,7 +1,5 @@
 #include "control/key_sheet_wnd.h"
 
-#include "platform/win/key_names.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -19,22 +17,6 @@ constexpr int kKeysWidth = 110;
 constexpr int kColumnWidth = 230;
 // The groups that go into the second column, from this one on.
 constexpr int kFirstGroupOfSecondColumn = 2;
-
-// "1, Num1": every key of the panel key, in the map's order.
-std::string KeysOf(const KeyboardMap* pMap, UINT uButtonId) {
-    std::string keys;
-    for (int i = 0; i < pMap->nCount; ++i) {
-        const KeyboardBinding& b = pMap->bindings[i];
-        char name[32];
-        if (b.uButtonId != uButtonId ||
-            FormatKeyChord(b.uVirtualKey, b.uModifiers, name, sizeof name) == 0)
-            continue;
-        if (!keys.empty())
-            keys += ", ";
-        keys += name;
-    }
-    return keys;
-}
 
 bool HasDefaultKey(UINT uButtonId) {
     for (const KeyboardBinding& row : g_keyboardBindingTable) {
@@ -69,7 +51,9 @@ void CKeySheetWnd::List(const KeyboardMap* pMap) {
         for (const PanelKeyName& key : g_panelKeyNames) {
             if (std::strcmp(key.pszGroup, g_keyboardGroups[g]) != 0)
                 continue;
-            std::string keys = KeysOf(pMap, key.uButtonId);
+            char szKeys[KEYBOARD_KEYS_TEXT_SIZE];
+            KeyboardMapKeysText(pMap, key.uButtonId, szKeys, sizeof szKeys);
+            std::string keys = szKeys;
             if (!keys.empty() || HasDefaultKey(key.uButtonId))
                 column.push_back(Line{std::move(keys), key.pszName, false});
         }

@@ -58,6 +58,13 @@ TEST(KeyboardMap, AppliedKeysReplaceThePanelKeysOwnAndTakeThemFromOthers) {
     EXPECT_EQ(ButtonOf(map, "9"), ID_PANEL_CAMERA9);
     ASSERT_EQ(KeyboardMapApply(&map, "Save", "", problem), 0);
     EXPECT_EQ(ButtonOf(map, "Ctrl+S"), kUnbound);
+    char text[KEYBOARD_KEYS_TEXT_SIZE];
+    EXPECT_EQ(KeyboardMapKeysText(&map, ID_PANEL_CAMERA1, text, sizeof text), 4);
+    EXPECT_STREQ(text, "Z, 2");
+    EXPECT_EQ(KeyboardMapKeysText(&map, ID_PANEL_SAVE, text, sizeof text), 0);
+    EXPECT_STREQ(text, "");
+    KeyboardMapKeysText(&map, ID_PANEL_DVR_REC, text, 4); // "Ctrl+R" cut to fit
+    EXPECT_STREQ(text, "Ctr");
 
     const struct {
         const char* name;
