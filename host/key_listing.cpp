@@ -1,6 +1,7 @@
 #include "host/key_listing.h"
 
 #include "command/key_code_table.h"
+#include "command/keyboard_map.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,10 +23,23 @@ std::string key_value_text(const KeyCode& key) {
     return text;
 }
 
+// The PC keys that the key map in force (the defaults with the user's registry bindings) gives
+// the button, as the panel's quick-reference sheet shows them.
+std::string pc_keys_text(const KeyCode& key) {
+    static const KeyboardMap map = [] {
+        KeyboardMap loaded;
+        KeyboardMapLoad(&loaded);
+        return loaded;
+    }();
+    char text[KEYBOARD_KEYS_TEXT_SIZE];
+    return KeyboardMapKeysText(&map, key.uButtonId, text, sizeof text) > 0 ? text : "none";
+}
+
 constexpr KeyColumn kColumns[] = {
     {"name", [](const KeyCode& key) { return std::string(key.pszName); }},
     {"button", [](const KeyCode& key) { return std::to_string(key.uButtonId); }},
     {"KeyValue", key_value_text},
+    {"PC keys", pc_keys_text},
 };
 constexpr size_t kColumnCount = sizeof kColumns / sizeof kColumns[0];
 

@@ -272,9 +272,12 @@ TEST_F(KeyTraceRuns, KeyThroughAProxyAndTheKeyList) {
 
     const Outcome listed = nalvweb({"keys"});
     EXPECT_EQ(listed.exit_code, 0);
-    EXPECT_THAT(listed.out, ContainsRegex("^name +button +KeyValue\nCamera 1 +5000 +0xa1\n"));
-    EXPECT_THAT(listed.out, ContainsRegex("\nPC Play +5032 +none\n"));
-    EXPECT_THAT(listed.out, ContainsRegex("\nEnter +5066 +0xb6\n$"));
+    EXPECT_THAT(listed.out,
+                ContainsRegex("^name +button +KeyValue +PC keys\nCamera 1 +5000 +0xa1 +1, Num1\n"));
+    EXPECT_THAT(listed.out, ContainsRegex("\nCamera 9 +5008 +none +none\n"));
+    EXPECT_THAT(listed.out, ContainsRegex("\nPC Play +5032 +none +Y\n"));
+    EXPECT_THAT(listed.out, ContainsRegex("\nDVR REC +5027 +0xaf +Ctrl\\+R\n"));
+    EXPECT_THAT(listed.out, ContainsRegex("\nEnter +5066 +0xb6 +Return\n$"));
 }
 
 } // namespace
