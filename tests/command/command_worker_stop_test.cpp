@@ -14,18 +14,13 @@
 
 namespace {
 
+using cmdtest::DvrAt;
 using cmdtest::Settings;
 using cmdtest::StartedWorker;
 using cmdtest::TestOwner;
 using cmdtest::WaitUntil;
 using nalvtest::PeerScript;
 using nalvtest::ScriptedPeer;
-
-Settings DvrAt(int port) {
-    Settings s;
-    s.iHttpPort = port;
-    return s;
-}
 
 bool WorkerWaitsInGet(CommandWorker* worker) {
     EventQueue* queue = worker->pQueue;

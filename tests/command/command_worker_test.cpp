@@ -12,6 +12,7 @@
 
 namespace {
 
+using cmdtest::DvrAt;
 using cmdtest::Settings;
 using cmdtest::StartedWorker;
 using cmdtest::TestOwner;
@@ -20,12 +21,6 @@ using nalvtest::PeerScript;
 using nalvtest::ScriptedPeer;
 
 const std::string kOk = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
-
-Settings DvrAt(int port) {
-    Settings s;
-    s.iHttpPort = port;
-    return s;
-}
 
 // A loopback port on which nothing listens, so that every connection is refused.
 int RefusingPort() {

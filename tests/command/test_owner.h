@@ -25,6 +25,13 @@ struct Settings {
     int32_t iSvrID = 0;
 };
 
+// The settings of a DVR on loopback at that port.
+inline Settings DvrAt(int port) {
+    Settings s;
+    s.iHttpPort = port;
+    return s;
+}
+
 // Polls pred every millisecond for up to five seconds; the result of the last try.
 inline bool WaitUntil(const std::function<bool()>& pred) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
