@@ -3,12 +3,13 @@
 // viewer registered hidden.
 #pragma once
 
+#include <cstdarg>
 #include <string>
 #include <string_view>
 
-// Installs the viewer's log callback in FFmpeg. The stream module that holds it is never
-// unloaded, so FFmpeg never calls into code that has gone.
-void ffmpeg_log_attach();
+// FFmpeg's log callback as the viewer gives it to the stream module (the secrets live on the
+// viewer's side, in memory the stream threads find set up before they start).
+void ffmpeg_log_line(void* object, int level, const char* format, va_list args);
 
 // A text that must never appear in a log line (a password, its encodings); kept until the
 // module unloads. Empty texts are ignored.

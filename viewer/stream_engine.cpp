@@ -2,7 +2,6 @@
 
 #include "viewer/stream_recorder.h"
 
-#include "viewer/ffmpeg_log.h"
 #include "viewer/jpeg_comment.h"
 #include "viewer/stream_address.h"
 #include "viewer/stream_status.h"
@@ -50,7 +49,8 @@ bool address_has_credentials(const std::string& address) {
 
 // The options that keep a live stream's delay low: no buffering or probing beyond what the
 // first picture needs, RTSP over TCP, and time limits on every socket call.
-AVDictionary* live_options(const StreamRequest& request) {
+AVDictionary* live_options(const StreamRequest& request,
+                           void (*forbid)(const std::string& secret)) {
     AVDictionary* options = nullptr;
     av_dict_set(&options, "fflags", "nobuffer", 0);
     av_dict_set(&options, "probesize", "32768", 0);
@@ -66,7 +66,7 @@ AVDictionary* live_options(const StreamRequest& request) {
         av_dict_set(&options, "reconnect", "0", 0);
         if (!request.user.empty() && !address_has_credentials(request.address)) {
             const std::string credentials = basic_credentials(request.user, request.password);
-            ffmpeg_log_forbid(credentials);
+            forbid(credentials);
             const std::string header = "Authorization: Basic " + credentials + "\r\n";
             av_dict_set(&options, "headers", header.c_str(), 0);
         }
@@ -224,7 +224,7 @@ int StreamRun::play(const std::string& url, bool live, int& pictures) {
         return AVERROR(ENOMEM);
     p.input->interrupt_callback = AVIOInterruptCB{&StreamRun::interrupted, this};
     s_.deadline_us.store(now_us() + kOpenTimeoutUs);
-    AVDictionary* options = live ? live_options(request_) : nullptr;
+    AVDictionary* options = live ? live_options(request_, s_.forbid) : nullptr;
     int status = avformat_open_input(&p.input, url.c_str(), nullptr, &options);
     av_dict_free(&options);
     if (status < 0)
@@ -368,8 +368,8 @@ int StreamRun::play(const std::string& url, bool live, int& pictures) {
 }
 
 void run_stream(StreamShared& shared) {
-    ffmpeg_log_attach();
-    ffmpeg_log_forbid(shared.request.password);
+    av_log_set_callback(shared.log_line);
+    shared.forbid(shared.request.password);
     StreamRun(shared).run();
 }
 

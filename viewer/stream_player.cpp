@@ -1,5 +1,6 @@
 #include "viewer/stream_player.h"
 
+#include "viewer/ffmpeg_log.h"
 #include "viewer/stream_status.h"
 
 #include <dlfcn.h>
@@ -61,6 +62,8 @@ StreamPlayer::StreamPlayer(StreamRequest request, std::function<void()> wake)
     : shared_(std::make_unique<StreamShared>()) {
     shared_->request = std::move(request);
     shared_->wake = std::move(wake);
+    shared_->log_line = ffmpeg_log_line;
+    shared_->forbid = ffmpeg_log_forbid;
     thread_ = std::thread([shared = shared_.get()] {
         // Named, so that a profile or a measurement can tell the viewer's thread apart.
         pthread_setname_np(pthread_self(), "viewer-stream");

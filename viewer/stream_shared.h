@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdarg>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -36,6 +37,9 @@ struct StreamShared {
     FrameSlot slot;
     // Called on the stream thread whenever the slot asks for a wake-up.
     std::function<void()> wake;
+    // FFmpeg's log callback, and what must never appear in what it prints: the viewer's own.
+    void (*log_line)(void* object, int level, const char* format, va_list args) = nullptr;
+    void (*forbid)(const std::string& secret) = nullptr;
     std::atomic<PictureScale> scale{PictureScale::fit};
     std::atomic<bool> stop{false};
     // Set when the source should change (a file to play, or back to live).
