@@ -120,11 +120,8 @@ std::string make_url(const std::string& address, int port) {
 // cannot see how its threads hand data to each other (a function-local static, for one) and
 // reports races between them that are not there. Ignoring what that library alone does keeps
 // every access of our own code, the route handlers included, under watch.
-// Fontconfig, reached through cairo by the screen's renderer and through the platform's fonts by
-// the panel of the same process (the demo), is prebuilt the same way, and its own locks are as
-// invisible.
 extern "C" const char* __tsan_default_suppressions() {
-    return "called_from_lib:libcpp-httplib.so\ncalled_from_lib:libfontconfig.so\n";
+    return "called_from_lib:libcpp-httplib.so\n";
 }
 #endif
 

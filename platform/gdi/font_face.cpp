@@ -50,7 +50,9 @@ struct Match {
 // Fontconfig's choice for the description. A face that is not installed gives fontconfig's
 // substitute, so a match is found whenever any scalable font is installed.
 bool FindFace(const LOGFONTA& description, int weight, Match* match) {
-    RegisterFontSubstitutes();
+    FcConfig* config = PlatformFontConfig();
+    if (config == nullptr)
+        return false;
     char name[LF_FACESIZE + 1] = {};
     std::memcpy(name, description.lfFaceName, LF_FACESIZE);
     FcPattern* pattern = FcPatternCreate();
@@ -62,10 +64,10 @@ bool FindFace(const LOGFONTA& description, int weight, Match* match) {
     FcPatternAddInteger(pattern, FC_SLANT,
                         description.lfItalic != 0 ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* found = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* found = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     if (found == nullptr)
         return false;

@@ -2,8 +2,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <mutex>
-
 namespace {
 
 // The panel was laid out for faces with Liberation Sans's proportions; fontconfig's default
@@ -26,12 +24,15 @@ constexpr char kRules[] = R"(<?xml version="1.0"?>
 
 } // namespace
 
-void RegisterFontSubstitutes() {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        // Without a configuration there is nothing to add to; matching then fails on its own.
-        if (FcConfig* config = FcConfigGetCurrent())
-            FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kRules),
-                                           FcTrue);
-    });
+_FcConfig* PlatformFontConfig() {
+    // Adding rules to the library's current configuration would change it under another thread
+    // that matches in it; a configuration of our own is finished before anyone matches in it.
+    static FcConfig* const config = [] {
+        FcConfig* made = FcInitLoadConfigAndFonts();
+        // The rules are fixed text; should they not load, matching goes on without them.
+        if (made != nullptr)
+            FcConfigParseAndLoadFromMemory(made, reinterpret_cast<const FcChar8*>(kRules), FcTrue);
+        return made;
+    }();
+    return config;
 }
