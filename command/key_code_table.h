@@ -12,7 +12,7 @@ struct KeyCode {
     uint32_t uButtonId;
     int32_t iKeyValue;   // the one-byte KeyValue, or kNoKeyValue for a button that sends none
     long lViewerMethod;  // viewer dispatch id called first, or kNoViewerMethod
-    const char* pszName; // the button's tooltip, as the panel shows it
+    const char* pszName; // the button's tooltip: its name in g_panelKeyNames
 };
 
 // The table row of buttonId, or null for an identifier that names no button.
