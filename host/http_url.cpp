@@ -122,8 +122,29 @@ std::string request_target(std::string_view path_and_query) {
 
 } // namespace
 
+bool is_http_address(std::string_view address) {
+    return starts_with_ignoring_case(address, kScheme);
+}
+
+std::string_view account_in_address(std::string_view address) {
+    if (!is_http_address(address))
+        return {};
+    const std::string_view rest = address.substr(kScheme.size());
+    const std::string_view authority = rest.substr(0, authority_end(rest));
+    const std::size_t at = authority.rfind('@');
+    return at == std::string_view::npos ? std::string_view() : authority.substr(0, at);
+}
+
+std::string with_account_written(std::string_view address, std::string_view account) {
+    const std::string_view old = account_in_address(address);
+    const std::string_view host =
+        address.substr(kScheme.size() + (old.empty() ? 0 : old.size() + 1));
+    return std::string(address.substr(0, kScheme.size())) + std::string(account) + "@" +
+           std::string(host);
+}
+
 HttpUrl parse_http_url(std::string_view address) {
-    if (!starts_with_ignoring_case(address, kScheme))
+    if (!is_http_address(address))
         throw HostError("the address does not begin with http://");
     const std::string_view rest = address.substr(kScheme.size());
     const std::size_t end = authority_end(rest);
@@ -143,6 +164,6 @@ HttpUrl parse_http_url(std::string_view address) {
 
 std::string with_credentials(std::string_view address, std::string_view user,
                              std::string_view password) {
-    return std::string(address.substr(0, kScheme.size())) + percent_encode_component(user) + ":" +
-           percent_encode_component(password) + "@" + std::string(address.substr(kScheme.size()));
+    return with_account_written(address, percent_encode_component(user) + ":" +
+                                             percent_encode_component(password));
 }

@@ -24,6 +24,17 @@ struct HttpUrl {
 // saying what is wrong: another scheme, no host, an unusable host or port, a bad escape.
 HttpUrl parse_http_url(std::string_view url);
 
+// True when the address begins with "http://", the scheme in any case.
+bool is_http_address(std::string_view address);
+
+// What an http:// address writes between its scheme and the last '@' before its host's end,
+// as written; empty when it writes no account (or is no http:// address).
+std::string_view account_in_address(std::string_view address);
+
+// The http:// address with account ("user:password" as it is to be written) and an '@' before
+// its host, in place of any account it had.
+std::string with_account_written(std::string_view address, std::string_view account);
+
 // The http:// address with "user:password@" (each percent-encoded) put before its host.
 std::string with_credentials(std::string_view address, std::string_view user,
                              std::string_view password);

@@ -1,35 +1,12 @@
 #include "host/page_account.h"
 
+#include "host/http_url.h"
 #include "host/usage_error.h"
 
-#include <cctype>
 #include <fstream>
 #include <iterator>
 
 namespace {
-
-constexpr std::string_view kScheme = "http://";
-
-bool starts_with_scheme(std::string_view address) {
-    if (address.size() < kScheme.size())
-        return false;
-    for (size_t i = 0; i < kScheme.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(address[i])) != kScheme[i])
-            return false;
-    }
-    return true;
-}
-
-// The account part of an http:// address: between the scheme and the last '@' before the
-// host's end; empty when there is none.
-std::string_view account_part(std::string_view address) {
-    if (!starts_with_scheme(address))
-        return {};
-    const std::string_view rest = address.substr(kScheme.size());
-    const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
-    const size_t at = authority.rfind('@');
-    return at == std::string_view::npos ? std::string_view() : authority.substr(0, at);
-}
 
 std::string first_line(std::string text) {
     const size_t end = text.find('\n');
@@ -100,25 +77,21 @@ std::optional<PageAccount> read_account(const AccountSources& sources, std::istr
 }
 
 std::string address_with_account(std::string_view address, const PageAccount& account) {
-    if (!starts_with_scheme(address))
+    if (!is_http_address(address))
         throw UsageError("--user and the password need an http:// page address, whose host the "
                          "control takes the account from");
     check_carried(account.user, ":", "user name");
     check_carried(account.password, "", "password");
-    const std::string_view old = account_part(address);
-    const std::string_view host =
-        address.substr(kScheme.size() + (old.empty() ? 0 : old.size() + 1));
-    return std::string(address.substr(0, kScheme.size())) + account.user + ":" + account.password +
-           "@" + std::string(host);
+    return with_account_written(address, account.user + ":" + account.password);
 }
 
 bool address_has_password(std::string_view address) {
-    const std::string_view account = account_part(address);
+    const std::string_view account = account_in_address(address);
     const size_t colon = account.find(':');
     return colon != std::string_view::npos && colon + 1 < account.size();
 }
 
 std::string user_in_address(std::string_view address) {
-    const std::string_view account = account_part(address);
+    const std::string_view account = account_in_address(address);
     return std::string(account.substr(0, account.find(':')));
 }
