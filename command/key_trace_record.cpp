@@ -25,11 +25,7 @@ void Mask(std::string& text, const std::string& secret) {
 // account that a hostile peer may echo back, neither as typed nor as the request carried it.
 std::string Clean(std::string text, const ConnectionSettings& settings) {
     const std::string account = settings.strUserID + ":" + settings.strUserPWD;
-    std::string encoded(4 * ((account.size() + 2) / 3) + 1, '\0');
-    Base64Encode(reinterpret_cast<const unsigned char*>(account.data()), encoded.data(),
-                 static_cast<int>(account.size()));
-    encoded.resize(encoded.size() - 1);
-    Mask(text, encoded);
+    Mask(text, Base64EncodeString(account));
     Mask(text, settings.strUserPWD);
     for (char& c : text) {
         if (c < 0x20 || c > 0x7e)

@@ -174,12 +174,8 @@ std::string request_for(const HttpUrl& url) {
     std::string request = "GET " + url.target + " HTTP/1.1\r\nHost: " + url.host_field +
                           "\r\nAccept: text/html\r\nConnection: close\r\n";
     if (url.has_credentials) {
-        const std::string userinfo = url.user + ":" + url.password;
-        std::string token(4 * ((userinfo.size() + 2) / 3) + 1, '\0');
-        Base64Encode(reinterpret_cast<const unsigned char*>(userinfo.data()), token.data(),
-                     static_cast<int>(userinfo.size()));
-        token.pop_back();
-        request += "Authorization: Basic " + token + "\r\n";
+        request +=
+            "Authorization: Basic " + Base64EncodeString(url.user + ":" + url.password) + "\r\n";
     }
     return request + "\r\n";
 }

@@ -11,14 +11,6 @@ constexpr std::string_view kMask = "***";
 // Where an address-like part ends in a message: a blank, a quote or an angle bracket.
 constexpr std::string_view kPartEnd = " \t\r\n\"'<>";
 
-std::string base64(std::string_view text) {
-    std::string encoded(4 * ((text.size() + 2) / 3) + 1, '\0');
-    Base64Encode(reinterpret_cast<const unsigned char*>(text.data()), encoded.data(),
-                 static_cast<int>(text.size()));
-    encoded.pop_back();
-    return encoded;
-}
-
 } // namespace
 
 std::string hide_passwords(std::string_view text) {
@@ -65,8 +57,8 @@ std::string hide_credentials(std::string_view text, std::string_view user,
     userinfo += ':';
     userinfo += password;
     // The longest first, so that a secret inside another is hidden with it.
-    const std::vector<std::string> secrets = {base64(userinfo), base64(password),
-                                              std::string(password)};
+    const std::vector<std::string> secrets = {Base64EncodeString(userinfo),
+                                              Base64EncodeString(password), std::string(password)};
     std::string shown(text);
     for (const std::string& secret : secrets) {
         for (std::size_t at = shown.find(secret); at != std::string::npos;

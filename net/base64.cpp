@@ -19,3 +19,11 @@ void Base64Encode(const unsigned char* source, char* destination, int length) {
     }
     *out = '\0';
 }
+
+std::string Base64EncodeString(std::string_view text) {
+    std::string encoded(4 * ((text.size() + 2) / 3) + 1, '\0');
+    Base64Encode(reinterpret_cast<const unsigned char*>(text.data()), encoded.data(),
+                 static_cast<int>(text.size()));
+    encoded.pop_back();
+    return encoded;
+}

@@ -280,8 +280,6 @@ int MakeBasicAuthHeader(const char* user, const char* password, const char* fiel
     std::string joined = user;
     joined += ':';
     joined += password;
-    std::string encoded(encodedLength + 1, '\0');
-    Base64Encode(reinterpret_cast<const unsigned char*>(joined.data()), encoded.data(),
-                 static_cast<int>(joined.size()));
-    return std::snprintf(buffer, size, "%s: Basic %s\r\n", fieldName, encoded.c_str());
+    return std::snprintf(buffer, size, "%s: Basic %s\r\n", fieldName,
+                         Base64EncodeString(joined).c_str());
 }

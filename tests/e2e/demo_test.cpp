@@ -75,11 +75,7 @@ TEST_F(Demo, ATourOfKeysTheSimulatorsLogAndThePanelsPicture) {
 
 // Reads the reply to one GET of / with Basic credentials from the simulator at port.
 std::string get_page(int port, const std::string& user, const std::string& password) {
-    const std::string userinfo = user + ":" + password;
-    std::string token(4 * ((userinfo.size() + 2) / 3) + 1, '\0');
-    Base64Encode(reinterpret_cast<const unsigned char*>(userinfo.data()), token.data(),
-                 static_cast<int>(userinfo.size()));
-    token.pop_back();
+    const std::string token = Base64EncodeString(user + ":" + password);
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;

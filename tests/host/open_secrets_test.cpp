@@ -25,14 +25,6 @@ namespace {
 constexpr char kPassword[] = "Zq8-hushed";
 constexpr char kSlashPassword[] = "Zq8/hushed";
 
-std::string base64(const std::string& text) {
-    std::string encoded(4 * ((text.size() + 2) / 3) + 1, '\0');
-    Base64Encode(reinterpret_cast<const unsigned char*>(text.data()), encoded.data(),
-                 static_cast<int>(text.size()));
-    encoded.resize(encoded.size() - 1);
-    return encoded;
-}
-
 int closed_port() {
     int port = 0;
     close(nalvtest::ListenOnLoopback(1, &port));
@@ -63,7 +55,7 @@ std::string page_reply(const std::string& html) {
 }
 
 std::vector<Case> cases() {
-    const std::string token = base64(std::string("admin:") + kPassword);
+    const std::string token = Base64EncodeString(std::string("admin:") + kPassword);
     const std::string http = "http://admin:PW@127.0.0.1:PORT/";
     return {
         {"nothing listens", "http://admin:PW@127.0.0.1:" + std::to_string(closed_port()) + "/",
@@ -103,8 +95,8 @@ TEST(OpenSecrets, NoErrorOfOpenShowsThePasswordOrItsBase64) {
             std::chrono::seconds(30));
         EXPECT_EQ(run.exit_code, 1) << c.name << "\n" << run.err;
         EXPECT_THAT(run.err, StartsWith("nalvweb: ")) << c.name;
-        const std::vector<std::string> secrets = {c.password, base64(c.password),
-                                                  base64("admin:" + c.password)};
+        const std::vector<std::string> secrets = {c.password, Base64EncodeString(c.password),
+                                                  Base64EncodeString("admin:" + c.password)};
         // What it printed is kept in files of the folder, beside everything else it wrote.
         for (const auto& entry : std::filesystem::recursive_directory_iterator(programs.Path())) {
             if (!entry.is_regular_file())

@@ -23,14 +23,6 @@ namespace {
 constexpr char kUser[] = "admin";
 constexpr char kPassword[] = "Qz7-secret-9w";
 
-std::string Base64(const std::string& text) {
-    std::string out(4 * ((text.size() + 2) / 3) + 1, '\0');
-    Base64Encode(reinterpret_cast<const unsigned char*>(text.data()), out.data(),
-                 static_cast<int>(text.size()));
-    out.resize(out.find('\0'));
-    return out;
-}
-
 // The simulator's port from its first line "listening on http://127.0.0.1:PORT/".
 int WaitForListening(const std::string& out) {
     const std::regex line("listening on http://127\\.0\\.0\\.1:([0-9]+)/");
@@ -131,7 +123,7 @@ TEST(Secrets, NoProgramPrintsOrWritesThePassword) {
     EXPECT_FALSE(folder.ViewerLog().empty());
     written.push_back(nalvtest::ReadFile(folder.File("registry.reg")));
 
-    const std::string encoded = Base64(std::string(kUser) + ":" + kPassword);
+    const std::string encoded = Base64EncodeString(std::string(kUser) + ":" + kPassword);
     for (const std::string& text : written) {
         EXPECT_EQ(text.find(kPassword), std::string::npos) << text;
         EXPECT_EQ(text.find(encoded), std::string::npos) << text;
