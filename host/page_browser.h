@@ -3,20 +3,16 @@
 #pragma once
 
 #include "host/com_ptr.h"
+#include "platform/com/com_object.h"
 #include "platform/com/web_browser.h"
 
-#include <atomic>
 #include <string>
 
-class PageBrowser final : public IWebBrowser2 {
+class PageBrowser final : public ComObject<IWebBrowser2, IID_IWebBrowser2> {
 public:
     // A browser showing the page at location_url (UTF-8, reported exactly as given), with one
     // reference for the caller.
     static ComPtr<PageBrowser> create(std::string location_url);
-
-    HRESULT QueryInterface(REFIID riid, void** ppvObject) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     HRESULT get_LocationURL(BSTR* pbstrLocationURL) override;
 
@@ -24,6 +20,5 @@ private:
     explicit PageBrowser(std::string location_url) : location_url_(std::move(location_url)) {}
     ~PageBrowser() = default;
 
-    std::atomic<ULONG> refs_{1};
     const std::string location_url_;
 };

@@ -8,29 +8,6 @@ ComPtr<ParamErrorLog> ParamErrorLog::create(std::ostream& out) {
     return ComPtr<ParamErrorLog>(new ParamErrorLog(out));
 }
 
-HRESULT ParamErrorLog::QueryInterface(REFIID riid, void** ppvObject) {
-    if (ppvObject == nullptr)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IErrorLog) {
-        *ppvObject = static_cast<IErrorLog*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *ppvObject = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG ParamErrorLog::AddRef() {
-    return ++refs_;
-}
-
-ULONG ParamErrorLog::Release() {
-    const ULONG left = --refs_;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT ParamErrorLog::AddError(LPCOLESTR pszPropName, EXCEPINFO* pExcepInfo) {
     const std::u16string_view wide = pszPropName != nullptr ? pszPropName : u"";
     BSTR name = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));

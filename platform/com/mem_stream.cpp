@@ -1,6 +1,7 @@
 #include "platform/com/mem_stream.h"
 
-#include <atomic>
+#include "platform/com/com_object.h"
+
 #include <cstring>
 #include <new>
 #include <vector>
@@ -10,28 +11,9 @@ namespace {
 // A stream's data is addressed by 32-bit counts, so it never grows beyond what they can reach.
 constexpr uint64_t kMaxSize = UINT32_MAX;
 
-class MemoryStream final : public IStream {
+class MemoryStream final : public ComObject<IStream, IID_ISequentialStream, IID_IStream> {
 public:
     MemoryStream(const BYTE* data, UINT size) : bytes_(data, data + size) {}
-
-    HRESULT QueryInterface(REFIID riid, void** ppvObject) override {
-        if (ppvObject == nullptr)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_ISequentialStream || riid == IID_IStream) {
-            *ppvObject = static_cast<IStream*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppvObject = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        const ULONG left = --refs_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
 
     HRESULT Read(void* pv, ULONG cb, ULONG* pcbRead) override {
         if (pcbRead != nullptr)
@@ -95,7 +77,6 @@ public:
 private:
     ~MemoryStream() = default;
 
-    std::atomic<ULONG> refs_{1};
     std::vector<BYTE> bytes_;
     uint64_t position_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/com/memory_property_bag.h"
 
-#include <atomic>
+#include "platform/com/com_object.h"
+
 #include <cctype>
 #include <new>
 #include <string>
@@ -8,27 +9,8 @@
 
 namespace {
 
-class MemoryPropertyBag final : public IPropertyBag {
+class MemoryPropertyBag final : public ComObject<IPropertyBag, IID_IPropertyBag> {
 public:
-    HRESULT QueryInterface(REFIID riid, void** ppvObject) override {
-        if (ppvObject == nullptr)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IPropertyBag) {
-            *ppvObject = static_cast<IPropertyBag*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppvObject = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        const ULONG left = --refs_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
     HRESULT Read(LPCOLESTR pszPropName, VARIANT* pVar, IErrorLog* pErrorLog) override {
         if (pszPropName == nullptr || pVar == nullptr)
             return E_POINTER;
@@ -83,7 +65,6 @@ private:
         return nullptr;
     }
 
-    std::atomic<ULONG> refs_{1};
     std::vector<Entry> entries_;
 };
 

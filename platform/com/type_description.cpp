@@ -32,29 +32,6 @@ const TypeLibMember* TypeDescription::FindMember(MEMBERID memid) const {
     return nullptr;
 }
 
-HRESULT TypeDescription::QueryInterface(REFIID riid, void** ppvObject) {
-    if (ppvObject == nullptr)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_ITypeInfo) {
-        *ppvObject = static_cast<ITypeInfo*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *ppvObject = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG TypeDescription::AddRef() {
-    return ++refs_;
-}
-
-ULONG TypeDescription::Release() {
-    const ULONG left = --refs_;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT TypeDescription::GetTypeAttr(TYPEATTR** ppTypeAttr) {
     if (ppTypeAttr == nullptr)
         return E_INVALIDARG;

@@ -1,17 +1,14 @@
 // The description object of one type of a TypeLibrary; it holds a reference to its library.
 #pragma once
 
+#include "platform/com/com_object.h"
 #include "platform/com/type_library.h"
 
-class TypeDescription final : public ITypeInfo {
+class TypeDescription final : public ComObject<ITypeInfo, IID_ITypeInfo> {
 public:
     // A new description of type number index of library (which it keeps a reference to), with
     // one reference for the caller; null when memory runs out.
     static TypeDescription* Create(TypeLibrary* library, UINT index);
-
-    HRESULT QueryInterface(REFIID riid, void** ppvObject) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     HRESULT GetTypeAttr(TYPEATTR** ppTypeAttr) override;
     HRESULT GetFuncDesc(UINT index, FUNCDESC** ppFuncDesc) override;
@@ -35,7 +32,6 @@ private:
     const TypeLibType& Type() const;
     const TypeLibMember* FindMember(MEMBERID memid) const;
 
-    std::atomic<ULONG> refs_{1};
     TypeLibrary* library_;
     UINT index_;
 };

@@ -8,29 +8,6 @@ TypeLibrary* TypeLibrary::Create(TypeLibData&& lib) {
     return new (std::nothrow) TypeLibrary(std::move(lib));
 }
 
-HRESULT TypeLibrary::QueryInterface(REFIID riid, void** ppvObject) {
-    if (ppvObject == nullptr)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_ITypeLib) {
-        *ppvObject = static_cast<ITypeLib*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *ppvObject = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG TypeLibrary::AddRef() {
-    return ++refs_;
-}
-
-ULONG TypeLibrary::Release() {
-    const ULONG left = --refs_;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 UINT TypeLibrary::GetTypeInfoCount() {
     return static_cast<UINT>(data_.types.size());
 }

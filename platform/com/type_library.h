@@ -2,12 +2,11 @@
 // it hands out keeps it alive.
 #pragma once
 
+#include "platform/com/com_object.h"
 #include "platform/com/type_lib.h"
 #include "platform/com/typelib_model.h"
 
-#include <atomic>
-
-class TypeLibrary final : public ITypeLib {
+class TypeLibrary final : public ComObject<ITypeLib, IID_ITypeLib> {
 public:
     // A new library holding lib, with one reference for the caller; null when memory runs out.
     static TypeLibrary* Create(TypeLibData&& lib);
@@ -20,10 +19,6 @@ public:
                                      const std::string& helpFile, BSTR* pBstrName,
                                      BSTR* pBstrDocString, DWORD* pdwHelpContext,
                                      BSTR* pBstrHelpFile);
-
-    HRESULT QueryInterface(REFIID riid, void** ppvObject) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     UINT GetTypeInfoCount() override;
     HRESULT GetTypeInfo(UINT index, ITypeInfo** ppTInfo) override;
@@ -38,6 +33,5 @@ private:
     explicit TypeLibrary(TypeLibData&& lib) : data_(std::move(lib)) {}
     ~TypeLibrary() = default;
 
-    std::atomic<ULONG> refs_{1};
     const TypeLibData data_;
 };

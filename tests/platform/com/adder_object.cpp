@@ -16,29 +16,6 @@ AdderObject::~AdderObject() {
         onRelease_();
 }
 
-HRESULT AdderObject::QueryInterface(REFIID riid, void** ppvObject) {
-    if (ppvObject == nullptr)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDispatch) {
-        *ppvObject = static_cast<IDispatch*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *ppvObject = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG AdderObject::AddRef() {
-    return ++refs_;
-}
-
-ULONG AdderObject::Release() {
-    const ULONG left = --refs_;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT AdderObject::GetTypeInfoCount(UINT* pctinfo) {
     *pctinfo = 0;
     return S_OK;

@@ -2,20 +2,16 @@
 // adds two numbers to the number, and an About box that only counts how often it was asked for.
 #pragma once
 
+#include "platform/com/com_object.h"
 #include "platform/com/dispatch.h"
 #include "tests/platform/com/server/server_ids.h"
 
-#include <atomic>
 #include <string>
 
-class AdderObject final : public IDispatch {
+class AdderObject final : public ComObject<IDispatch, IID_IDispatch> {
 public:
     // A new object with one reference; onRelease, when given, runs as the last one goes.
     explicit AdderObject(void (*onRelease)() = nullptr) : onRelease_(onRelease) {}
-
-    HRESULT QueryInterface(REFIID riid, void** ppvObject) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     HRESULT GetTypeInfoCount(UINT* pctinfo) override;
     HRESULT GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
@@ -36,7 +32,6 @@ private:
                            UINT* argErr);
     HRESULT InvokeAdd(DISPPARAMS* params, VARIANT* result, UINT* argErr);
 
-    std::atomic<ULONG> refs_{1};
     void (*onRelease_)();
     std::string text_;
     LONG number_ = 0;
