@@ -239,4 +239,13 @@ HRESULT ControlTest::CanUnload() {
     return nalvtest::ModuleCanUnloadNow(ControlModulePath());
 }
 
+RecordingBag LoopbackDvrParams(int port) {
+    RecordingBag params;
+    params.Set("strIpAddr", "127.0.0.1");
+    params.Set("iHttpPort", port);
+    params.Set("strUserID", "admin");
+    params.Set("strUserPWD", "1234");
+    return params;
+}
+
 } // namespace ctltest

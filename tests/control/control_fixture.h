@@ -93,6 +93,9 @@ private:
     IUnknown* m_control = nullptr;
 };
 
+// The params of a page whose DVR listens on the loopback at port, with the account admin/1234.
+RecordingBag LoopbackDvrParams(int port);
+
 class ControlTest : public nalvtest::DisplayTest {
 protected:
     void SetUp() override;

@@ -60,11 +60,7 @@ protected:
     }
 
     void Embed() {
-        RecordingBag params;
-        params.Set("strIpAddr", "127.0.0.1");
-        params.Set("iHttpPort", m_peer.port());
-        params.Set("strUserID", "admin");
-        params.Set("strUserPWD", "1234");
+        RecordingBag params = LoopbackDvrParams(m_peer.port());
         m_control = std::make_unique<EmbeddedControl>(kPage);
         ASSERT_EQ(m_control->Embed(params, m_frame.m_hWnd), S_OK);
         EventWatch::previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(

@@ -65,14 +65,7 @@ protected:
     }
 
     // Params that name the simulator by its address, with its credentials.
-    RecordingBag DvrParams() const {
-        RecordingBag params;
-        params.Set("strIpAddr", "127.0.0.1");
-        params.Set("iHttpPort", m_dvr.port());
-        params.Set("strUserID", "admin");
-        params.Set("strUserPWD", "1234");
-        return params;
-    }
+    RecordingBag DvrParams() const { return LoopbackDvrParams(m_dvr.port()); }
     bool KeysArrived(size_t count) {
         return PumpUntil([&] { return m_dvr.keys().size() >= count; });
     }

@@ -40,11 +40,7 @@ TEST_F(ClickStorm, PostsNeverWaitForASilentDvrAndKeysFlowAgainInOrder) {
         nalvtest::PeerScript::Reply("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n")});
     nalvtest::ScriptedPeer hanging_stream(nalvtest::PeerScript::Silent());
     nalvtest::StreamViewerFrom(hanging_stream.port());
-    RecordingBag params;
-    params.Set("strIpAddr", "127.0.0.1");
-    params.Set("iHttpPort", peer.port());
-    params.Set("strUserID", "admin");
-    params.Set("strUserPWD", "1234");
+    RecordingBag params = LoopbackDvrParams(peer.port());
     EmbeddedControl control("http://127.0.0.9/index.html");
     ASSERT_EQ(control.Embed(params, m_frame.m_hWnd), S_OK);
     const HWND window = control.Window();

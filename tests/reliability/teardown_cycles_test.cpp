@@ -30,11 +30,7 @@ TEST_P(TeardownCycles, ControlsComeAndGoWithoutLeftovers) {
     // Each viewer streams from a camera that accepts and never sends a picture.
     nalvtest::ScriptedPeer hanging_stream(nalvtest::PeerScript::Silent());
     nalvtest::StreamViewerFrom(hanging_stream.port());
-    RecordingBag params;
-    params.Set("strIpAddr", "127.0.0.1");
-    params.Set("iHttpPort", peer.port());
-    params.Set("strUserID", "admin");
-    params.Set("strUserPWD", "1234");
+    RecordingBag params = LoopbackDvrParams(peer.port());
 
     milliseconds longest{0};
     milliseconds total{0};
