@@ -104,53 +104,53 @@ std::vector<ObjectParam> params_of(const GumboNode* object) {
     return params;
 }
 
-// The text of the first <title> in tree order, as a browser shows it in its title bar.
-std::string title_of(const GumboNode* root) {
+// The first element in tree order that wanted takes, or null. The walk keeps a stack of its
+// own so that depth costs memory, not the call stack.
+template <class Wanted>
+const GumboNode* first_element(const GumboNode* root, Wanted wanted) {
     std::vector<const GumboNode*> pending{root};
     while (!pending.empty()) {
         const GumboNode* node = pending.back();
         pending.pop_back();
         if (node->type != GUMBO_NODE_ELEMENT)
             continue;
-        const GumboVector& children = node->v.element.children;
-        if (is_html_element(node, GUMBO_TAG_TITLE)) {
-            std::string text;
-            for (unsigned i = 0; i < children.length; ++i) {
-                const auto* child = static_cast<const GumboNode*>(children.data[i]);
-                if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE)
-                    text += child->v.text.text;
-            }
-            std::string collapsed;
-            for (char c : trim(text)) {
-                if (!ascii_space(c))
-                    collapsed += c;
-                else if (collapsed.back() != ' ')
-                    collapsed += ' ';
-            }
-            return collapsed;
-        }
-        for (unsigned i = children.length; i > 0; --i)
-            pending.push_back(static_cast<const GumboNode*>(children.data[i - 1]));
-    }
-    return {};
-}
-
-// Tree order, walked with a stack of its own so that depth costs memory, not the call stack.
-// Template contents are not part of the document, so an object there is never created.
-const GumboNode* first_usable_object(const GumboNode* root) {
-    std::vector<const GumboNode*> pending{root};
-    while (!pending.empty()) {
-        const GumboNode* node = pending.back();
-        pending.pop_back();
-        if (node->type != GUMBO_NODE_ELEMENT)
-            continue;
-        if (is_html_element(node, GUMBO_TAG_OBJECT) && class_id(node))
+        if (wanted(node))
             return node;
         const GumboVector& children = node->v.element.children;
         for (unsigned i = children.length; i > 0; --i)
             pending.push_back(static_cast<const GumboNode*>(children.data[i - 1]));
     }
     return nullptr;
+}
+
+// The text of the first <title> in tree order, as a browser shows it in its title bar.
+std::string title_of(const GumboNode* root) {
+    const GumboNode* title = first_element(
+        root, [](const GumboNode* node) { return is_html_element(node, GUMBO_TAG_TITLE); });
+    if (title == nullptr)
+        return {};
+    const GumboVector& children = title->v.element.children;
+    std::string text;
+    for (unsigned i = 0; i < children.length; ++i) {
+        const auto* child = static_cast<const GumboNode*>(children.data[i]);
+        if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE)
+            text += child->v.text.text;
+    }
+    std::string collapsed;
+    for (char c : trim(text)) {
+        if (!ascii_space(c))
+            collapsed += c;
+        else if (collapsed.back() != ' ')
+            collapsed += ' ';
+    }
+    return collapsed;
+}
+
+// Template contents are not part of the document, so an object there is never created.
+const GumboNode* first_usable_object(const GumboNode* root) {
+    return first_element(root, [](const GumboNode* node) {
+        return is_html_element(node, GUMBO_TAG_OBJECT) && class_id(node);
+    });
 }
 
 // True when the object's own end tag lies within the parsed text. What follows an end tag
