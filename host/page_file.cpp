@@ -2,6 +2,7 @@
 
 #include "host/byte_size_text.h"
 #include "host/host_error.h"
+#include "platform/sys/unique_fd.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,30 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-} // namespace
-
 std::string read_page_file(const std::filesystem::path& path, std::size_t max_bytes) {
     // Opening without blocking keeps a named pipe from holding the container up before the
     // check below turns it away.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0)
         throw HostError(std::strerror(errno));
     struct stat info {};

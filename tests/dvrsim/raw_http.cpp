@@ -1,5 +1,7 @@
 #include "raw_http.h"
 
+#include "platform/sys/unique_fd.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -10,21 +12,6 @@
 #include <cstdlib>
 
 namespace {
-
-class Socket {
-public:
-    explicit Socket(int fd) : fd_(fd) {}
-    ~Socket() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 std::string lower(std::string_view s) {
     std::string out(s);
@@ -58,10 +45,10 @@ RawReply raw_exchange(int port, std::string_view request) {
 
 RawReply exchange_on(int fd, std::string_view request) {
     RawReply reply;
-    Socket s(fd);
+    UniqueFd s(fd);
     timeval timeout{5, 0};
-    setsockopt(s.fd(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    if (::send(s.fd(), request.data(), request.size(), MSG_NOSIGNAL) !=
+    setsockopt(s.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    if (::send(s.get(), request.data(), request.size(), MSG_NOSIGNAL) !=
         static_cast<ssize_t>(request.size()))
         return reply;
 
@@ -70,7 +57,7 @@ RawReply exchange_on(int fd, std::string_view request) {
     std::size_t wanted = 0;
     char chunk[4096];
     while (header_end == std::string::npos || bytes.size() < header_end + wanted) {
-        const ssize_t n = ::recv(s.fd(), chunk, sizeof chunk, 0);
+        const ssize_t n = ::recv(s.get(), chunk, sizeof chunk, 0);
         if (n <= 0)
             break;
         bytes.append(chunk, static_cast<std::size_t>(n));
