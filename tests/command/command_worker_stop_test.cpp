@@ -1,5 +1,6 @@
 #include "tests/command/started_worker.h"
 #include "tests/command/test_owner.h"
+#include "tests/support/loopback_listener.h"
 #include "tests/support/scripted_peer.h"
 
 #include "platform/sys/semaphore.h"
@@ -89,15 +90,7 @@ TEST(CommandWorkerStop, EndsAViewerCallTheWorkerWaitsFor) {
 TEST(CommandWorkerStop, AThreadStuckInARefreshIsHandedItsRecord) {
     // Nothing listens on the port, so the key fails and the worker refreshes the address,
     // which here blocks like a name lookup that no stop can interrupt.
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), length);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    TestOwner owner(DvrAt(ntohs(address.sin_port)));
+    TestOwner owner(DvrAt(nalvtest::UnusedLoopbackPort()));
     owner.BlockRefresh();
 
     auto* worker = new CommandWorker;

@@ -1,5 +1,6 @@
 #include "tests/command/started_worker.h"
 #include "tests/command/test_owner.h"
+#include "tests/support/loopback_listener.h"
 #include "tests/support/scripted_peer.h"
 
 #include <gtest/gtest.h>
@@ -21,19 +22,6 @@ using nalvtest::PeerScript;
 using nalvtest::ScriptedPeer;
 
 const std::string kOk = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
-
-// A loopback port on which nothing listens, so that every connection is refused.
-int RefusingPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), length);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
 
 // The KeyValue text of a recorded request, "0xa3" for Camera 3.
 std::string KeyOf(const std::string& request) {
@@ -204,7 +192,7 @@ TEST(CommandWorker, OnlyAMissingReplyCallsForAnAddressRefresh) {
 }
 
 TEST(CommandWorker, WithTheDvrRefusingEveryKeyedReleaseEndsInARefresh) {
-    TestOwner owner(DvrAt(RefusingPort()));
+    TestOwner owner(DvrAt(nalvtest::UnusedLoopbackPort()));
     StartedWorker worker(owner);
     worker.Post(5002);  // snapshot 1
     worker.Post(5008);  // 2: no key, no request, no refresh

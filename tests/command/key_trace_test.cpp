@@ -68,12 +68,6 @@ Settings Account(int port) {
     return s;
 }
 
-int RefusingPort() {
-    int port = 0;
-    close(nalvtest::ListenOnLoopback(1, &port));
-    return port;
-}
-
 void ExpectNoSecret(const std::string& line) {
     EXPECT_THAT(line, Not(HasSubstr(kPassword)));
     EXPECT_THAT(line, Not(HasSubstr(kEncodedAccount)));
@@ -194,7 +188,7 @@ TEST(KeyTrace, EachExchangeGivesItsLineAndNeverTheAccount) {
         ExpectNoSecret(line);
     }
 
-    const int port = RefusingPort();
+    const int port = nalvtest::UnusedLoopbackPort();
     TestOwner refusing(Account(port));
     EXPECT_EQ(TraceOfOneKey(refusing),
               "key 0xa3 Camera 3 -> 127.0.0.1:" + std::to_string(port) + ": connection refused");

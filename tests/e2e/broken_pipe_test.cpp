@@ -18,20 +18,12 @@ namespace {
 
 class BrokenPipe : public e2e::EndToEnd {};
 
-// A loopback port that nothing listens on.
-int closed_port() {
-    int port = 0;
-    const int fd = nalvtest::ListenOnLoopback(1, &port);
-    close(fd);
-    return port;
-}
-
 TEST_F(BrokenPipe, AClosedStandardOutputDoesNotEndTheRun) {
     register_modules();
     std::vector<PageParam> params = control_params("admin", "unused-pw");
     for (PageParam& param : params) {
         if (param.name == "strIpAddr")
-            param.value = "127.0.0.1:" + std::to_string(closed_port());
+            param.value = "127.0.0.1:" + std::to_string(nalvtest::UnusedLoopbackPort());
     }
     const std::string page = write_file("closed.html", build_control_page(params));
     // Each click fails to connect and the control says so on standard output.

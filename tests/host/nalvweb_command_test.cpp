@@ -5,6 +5,7 @@
 
 #include "net/proxy_setting.h"
 #include "platform/reg/registry.h"
+#include "tests/support/loopback_listener.h"
 #include "tests/support/png_size.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/read_file.h"
@@ -299,19 +300,6 @@ TEST_F(NalvwebCommand, ListsAModulesTypeLibrary) {
               "    interface _DOleTestEvents [default, source]\n");
 }
 
-// A loopback port that nothing listens on.
-int closed_port() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
 TEST_F(NalvwebCommand, OpenFailsWithOneLineForAPageItCannotShow) {
     const std::string no_object = write_file("plain.html", "<p>no control here</p>");
     const std::string unregistered = write_file("control.html", ole_test_page(""));
@@ -322,7 +310,8 @@ TEST_F(NalvwebCommand, OpenFailsWithOneLineForAPageItCannotShow) {
         {no_object, "the page has no <object>"},
         {unregistered, std::string("{") + kOleTestClsid + "} is not registered"},
         {(dir_ / "missing.html").string(), "cannot read"},
-        {"http://127.0.0.1:" + std::to_string(closed_port()) + "/", "cannot fetch"},
+        {"http://127.0.0.1:" + std::to_string(nalvtest::UnusedLoopbackPort()) + "/",
+         "cannot fetch"},
         {"http://admin:topsecret@dvr.invalid/", "cannot fetch http://admin:***@dvr.invalid/"},
         {"ftp://dvr.invalid/", "only http:// and file:// pages"},
     };

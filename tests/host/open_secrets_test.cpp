@@ -25,12 +25,6 @@ namespace {
 constexpr char kPassword[] = "Zq8-hushed";
 constexpr char kSlashPassword[] = "Zq8/hushed";
 
-int closed_port() {
-    int port = 0;
-    close(nalvtest::ListenOnLoopback(1, &port));
-    return port;
-}
-
 struct Case {
     std::string name;
     // The address, with PW standing for the password and PORT for the peer's port.
@@ -58,7 +52,8 @@ std::vector<Case> cases() {
     const std::string token = Base64EncodeString(std::string("admin:") + kPassword);
     const std::string http = "http://admin:PW@127.0.0.1:PORT/";
     return {
-        {"nothing listens", "http://admin:PW@127.0.0.1:" + std::to_string(closed_port()) + "/",
+        {"nothing listens",
+         "http://admin:PW@127.0.0.1:" + std::to_string(nalvtest::UnusedLoopbackPort()) + "/",
          std::nullopt},
         {"unknown host", "http://admin:PW@dvr.invalid/", std::nullopt},
         {"one slash, taken for a file", "http:/admin:PW@127.0.0.1/", std::nullopt},

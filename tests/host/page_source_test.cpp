@@ -4,6 +4,7 @@
 #include "host/page_source.h"
 
 #include "dvrsim/dvr_server.h"
+#include "tests/support/loopback_listener.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/scripted_peer.h"
 
@@ -191,15 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PageSource, NamesAnAddressThatCannotBeReached) {
     // A port that was just free is, for a moment, one where nothing listens.
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    const int port = ntohs(address.sin_port);
-    close(listener);
+    const int port = nalvtest::UnusedLoopbackPort();
+    ASSERT_GT(port, 0);
 
     EXPECT_THAT(load_error(local(port)),
                 HasSubstr("cannot connect to 127.0.0.1:" + std::to_string(port)));

@@ -8,6 +8,7 @@
 #include "tests/reliability/child_program.h"
 #include "tests/reliability/dvr_faults.h"
 #include "tests/support/full_backlog_peer.h"
+#include "tests/support/loopback_listener.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/scripted_peer.h"
 #include "tests/support/viewer_module.h"
@@ -37,7 +38,7 @@ struct FaultPeer {
             port = scripted->port();
             break;
         case DvrFault::Peer::Refused:
-            port = UnusedPort();
+            port = nalvtest::UnusedLoopbackPort();
             break;
         case DvrFault::Peer::Backlog:
             backlog = std::make_unique<nalvtest::FullBacklogPeer>();

@@ -38,7 +38,4 @@ const std::vector<DvrFault>& DvrFaults();
 // The reply that the peer gives once the fault has passed.
 std::string OkReply();
 
-// A port on 127.0.0.1 that nothing listens on (it was free a moment ago).
-int UnusedPort();
-
 } // namespace reltest

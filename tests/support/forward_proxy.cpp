@@ -1,5 +1,7 @@
 #include "tests/support/forward_proxy.h"
 
+#include "tests/support/loopback_listener.h"
+
 #include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
@@ -18,21 +20,6 @@ extern char** environ;
 
 namespace nalvtest {
 namespace {
-
-// A port the system just handed out and took back; the proxy binds it a moment later.
-int PickFreePort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = -1;
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    close(s);
-    return port;
-}
 
 bool Accepts(int port) {
     const int s = socket(AF_INET, SOCK_STREAM, 0);
@@ -72,7 +59,8 @@ bool ForwardProxy::Start() {
     }
     m_folder = m_scratch.Path();
     for (int attempt = 0; attempt < 5 && m_pid < 0; ++attempt) {
-        m_port = PickFreePort();
+        // A port the system just handed out and took back; the proxy binds it a moment later.
+        m_port = UnusedLoopbackPort();
         const std::string config = m_folder + "/tinyproxy.conf";
         std::ofstream(config) << "Port " << m_port << "\nListen 127.0.0.1\nTimeout 10\n"
                               << "Allow 127.0.0.1\nMaxClients 50\nLogLevel Info\n"

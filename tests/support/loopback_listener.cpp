@@ -25,4 +25,13 @@ int ListenOnLoopback(int backlog, int* port) {
     return listener;
 }
 
+int UnusedLoopbackPort() {
+    int port = -1;
+    const int listener = ListenOnLoopback(1, &port);
+    if (listener < 0)
+        return -1;
+    close(listener);
+    return port;
+}
+
 } // namespace nalvtest

@@ -7,4 +7,8 @@ namespace nalvtest {
 // it cannot be made.
 int ListenOnLoopback(int backlog, int* port);
 
+// A port on 127.0.0.1 that was free a moment ago, so that for now nothing listens there and
+// every connection is refused; -1 when no port can be had.
+int UnusedLoopbackPort();
+
 } // namespace nalvtest
