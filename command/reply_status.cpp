@@ -1,5 +1,7 @@
 #include "command/reply_status.h"
 
+#include "platform/sys/blank_trim.h"
+
 #include <cctype>
 #include <string_view>
 
@@ -30,14 +32,6 @@ private:
     std::string_view m_rest;
 };
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 bool IsField(std::string_view line, std::string_view lowerName, std::string_view* value) {
     if (line.size() <= lowerName.size() || line[lowerName.size()] != ':')
         return false;
@@ -45,7 +39,7 @@ bool IsField(std::string_view line, std::string_view lowerName, std::string_view
         if (std::tolower(static_cast<unsigned char>(line[i])) != lowerName[i])
             return false;
     }
-    *value = Trim(line.substr(lowerName.size() + 1));
+    *value = TrimBlanks(line.substr(lowerName.size() + 1));
     return true;
 }
 
@@ -65,7 +59,7 @@ bool ReadStatusLine(std::string_view line, ReplyStatus* status) {
     if (line.size() > space + 4 && line[space + 4] != ' ')
         return false;
     status->iStatus = code;
-    status->strReason = std::string(Trim(line.substr(space + 4)));
+    status->strReason = std::string(TrimBlanks(line.substr(space + 4)));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "dvrsim/basic_auth.h"
 
+#include "platform/sys/blank_trim.h"
+
 #include <optional>
 #include <utility>
 
@@ -70,27 +72,19 @@ bool iequals(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
 } // namespace
 
 BasicAuth::BasicAuth(std::string user, std::string password)
     : user_(std::move(user)), expected_(user_ + ":" + password) {}
 
 AuthCheck BasicAuth::check(std::string_view authorization) const {
-    const std::string_view field = trim(authorization);
+    const std::string_view field = TrimBlanks(authorization);
     if (field.empty())
         return {AuthOutcome::missing, {}};
     const std::size_t space = field.find_first_of(" \t");
     if (space == std::string_view::npos || !iequals(field.substr(0, space), "Basic"))
         return {AuthOutcome::malformed, {}};
-    const std::optional<std::string> credentials = base64_decode(trim(field.substr(space)));
+    const std::optional<std::string> credentials = base64_decode(TrimBlanks(field.substr(space)));
     const std::size_t colon = credentials ? credentials->find(':') : std::string::npos;
     if (colon == std::string::npos)
         return {AuthOutcome::malformed, {}};

@@ -2,6 +2,7 @@
 
 #include "host/host_error.h"
 #include "host/password_mask.h"
+#include "platform/sys/blank_trim.h"
 
 #include <algorithm>
 #include <charconv>
@@ -15,14 +16,6 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
                };
                return lower(x) == lower(y);
            });
-}
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
 }
 
 bool digit(char c) {
@@ -88,8 +81,9 @@ HttpReplyHeader parse_reply_header(std::string_view header, const ReplySecrets& 
         if (colon == std::string_view::npos || colon == 0)
             throw HostError("the answer's header has a line that is not a field: \"" +
                             printable_server_text(line, secrets) + "\"");
-        parsed.fields.emplace_back(std::string(line.substr(0, colon)),
-                                   std::string(trim(line.substr(colon + 1))));
+        parsed.fields.emplace_back(
+            std::string(line.substr(0, colon)),
+            std::string(TrimBlanks(line.substr(colon + 1), kBlanks, kBlanksAndCr)));
     }
     if (first)
         throw HostError("the answer is empty");
@@ -118,7 +112,7 @@ bool chunked_transfer(const HttpReplyHeader& header) {
     const std::optional<std::string> coding = header.field("Transfer-Encoding");
     if (!coding)
         return false;
-    const std::string_view text = trim(*coding);
+    const std::string_view text = TrimBlanks(*coding, kBlanks, kBlanksAndCr);
     constexpr std::string_view kChunked = "chunked";
     return text.size() >= kChunked.size() &&
            same_ignoring_case(text.substr(text.size() - kChunked.size()), kChunked);

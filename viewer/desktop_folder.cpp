@@ -1,5 +1,7 @@
 #include "viewer/desktop_folder.h"
 
+#include "platform/sys/blank_trim.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -10,14 +12,6 @@ namespace {
 std::string setting(const std::string& name) {
     const char* value = std::getenv(name.c_str());
     return value != nullptr ? value : "";
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
 }
 
 // The quoted value with the shell's backslash escapes undone; empty when the value is not one
@@ -57,7 +51,7 @@ std::filesystem::path user_dirs_entry(std::string_view text, std::string_view na
     std::filesystem::path found;
     while (!text.empty()) {
         const size_t end = text.find('\n');
-        const std::string_view line = trimmed(text.substr(0, end));
+        const std::string_view line = TrimBlanks(text.substr(0, end), kBlanks, kBlanksAndCr);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         if (!line.starts_with(name) || line.substr(name.size()).empty() || line[name.size()] != '=')
             continue;
