@@ -2,19 +2,6 @@
 
 #include <string>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DVRSIM_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(DVRSIM_ADDRESS_SANITIZER)
-// cairo finds its fonts through fontconfig, which keeps what it loaded for the life of the
-// process and never hands it back; the leak checker would report that once per program.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-#endif
-
 namespace {
 
 // Room between the text and the edge of its box, as a share of the text size.
