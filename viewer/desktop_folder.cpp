@@ -71,6 +71,13 @@ std::filesystem::path user_dirs_entry(std::string_view text, std::string_view na
     return found;
 }
 
+std::filesystem::path viewer_folder(std::string_view own, std::string_view name,
+                                    std::string_view fallback) {
+    if (std::string folder = setting(std::string(own)); !folder.empty())
+        return folder;
+    return desktop_folder(name, fallback);
+}
+
 std::filesystem::path desktop_folder(std::string_view name, std::string_view fallback) {
     if (std::string folder = setting(std::string(name)); !folder.empty())
         return folder;

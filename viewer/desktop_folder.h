@@ -12,6 +12,11 @@
 // "Pictures". An empty path when neither the variable, nor the file, nor $HOME gives one.
 std::filesystem::path desktop_folder(std::string_view name, std::string_view fallback);
 
+// The folder that the viewer's own variable (e.g. "NALVWEB_PICTURES") names when it is set and
+// not empty, else desktop_folder(name, fallback).
+std::filesystem::path viewer_folder(std::string_view own, std::string_view name,
+                                    std::string_view fallback);
+
 // The value of name in the text of a user-dirs.dirs file: a line NAME="VALUE" where VALUE is
 // "$HOME/below" or an absolute path; empty when the file has no such line. home replaces $HOME.
 std::filesystem::path user_dirs_entry(std::string_view text, std::string_view name,

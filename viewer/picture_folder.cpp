@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <string>
 #include <system_error>
 
@@ -18,17 +17,10 @@ namespace {
 // to fill.
 constexpr int kMaxCounter = 10000;
 
-std::string setting(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
 } // namespace
 
 PictureFolder PictureFolder::from_environment() {
-    if (std::string folder = setting("NALVWEB_PICTURES"); !folder.empty())
-        return PictureFolder(folder);
-    return PictureFolder(desktop_folder("XDG_PICTURES_DIR", "Pictures"));
+    return PictureFolder(viewer_folder("NALVWEB_PICTURES", "XDG_PICTURES_DIR", "Pictures"));
 }
 
 std::filesystem::path PictureFolder::write_png(std::string_view kind, const Surface& pixels,

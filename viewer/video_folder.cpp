@@ -2,7 +2,6 @@
 
 #include "viewer/desktop_folder.h"
 
-#include <cstdlib>
 #include <system_error>
 
 namespace {
@@ -14,9 +13,7 @@ constexpr int kMaxCounter = 1000;
 } // namespace
 
 VideoFolder VideoFolder::from_environment() {
-    if (const char* folder = std::getenv("NALVWEB_VIDEOS"); folder != nullptr && *folder != '\0')
-        return VideoFolder(folder);
-    return VideoFolder(desktop_folder("XDG_VIDEOS_DIR", "Videos"));
+    return VideoFolder(viewer_folder("NALVWEB_VIDEOS", "XDG_VIDEOS_DIR", "Videos"));
 }
 
 std::filesystem::path VideoFolder::new_recording(std::time_t when, std::string& error) const {
