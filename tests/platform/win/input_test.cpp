@@ -19,21 +19,13 @@ protected:
         Pump();
     }
     std::vector<Logged> Mouse(HWND hwnd) {
-        std::vector<Logged> mouse;
-        for (const Logged& l : Log()) {
-            if (l.hwnd == hwnd && (l.message == WM_MOUSEMOVE || l.message == WM_LBUTTONDOWN ||
-                                   l.message == WM_LBUTTONUP || l.message == WM_LBUTTONDBLCLK ||
-                                   l.message == WM_MOUSELEAVE))
-                mouse.push_back(l);
-        }
-        return mouse;
+        return LoggedOf(hwnd, [](UINT message) {
+            return message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN ||
+                   message == WM_LBUTTONUP || message == WM_LBUTTONDBLCLK ||
+                   message == WM_MOUSELEAVE;
+        });
     }
-    std::vector<UINT> MouseMessages(HWND hwnd) {
-        std::vector<UINT> messages;
-        for (const Logged& l : Mouse(hwnd))
-            messages.push_back(l.message);
-        return messages;
-    }
+    std::vector<UINT> MouseMessages(HWND hwnd) { return MessagesIn(Mouse(hwnd)); }
 };
 
 TEST_F(Input, DeepestVisibleEnabledChildUnderThePointerGetsIt) {

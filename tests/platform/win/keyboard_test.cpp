@@ -15,20 +15,8 @@ bool IsKeyboardMessage(UINT message) {
 
 class Keyboard : public WinTest {
 protected:
-    std::vector<Logged> Keys(HWND hwnd) {
-        std::vector<Logged> keys;
-        for (const Logged& l : Log()) {
-            if (l.hwnd == hwnd && IsKeyboardMessage(l.message))
-                keys.push_back(l);
-        }
-        return keys;
-    }
-    std::vector<UINT> KeyMessages(HWND hwnd) {
-        std::vector<UINT> messages;
-        for (const Logged& l : Keys(hwnd))
-            messages.push_back(l.message);
-        return messages;
-    }
+    std::vector<Logged> Keys(HWND hwnd) { return LoggedOf(hwnd, IsKeyboardMessage); }
+    std::vector<UINT> KeyMessages(HWND hwnd) { return MessagesIn(Keys(hwnd)); }
     static void Tap(UINT vk) {
         DisplayKeyDown(vk);
         DisplayKeyUp(vk);

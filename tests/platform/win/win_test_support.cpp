@@ -23,12 +23,7 @@ Handler& NextHandler() {
 }
 
 std::vector<UINT> MessagesOf(HWND hwnd) {
-    std::vector<UINT> messages;
-    for (const Logged& l : Log()) {
-        if (l.hwnd == hwnd)
-            messages.push_back(l.message);
-    }
-    return messages;
+    return MessagesIn(LoggedOf(hwnd, [](UINT) { return true; }));
 }
 
 int CountOf(HWND hwnd, UINT message) {

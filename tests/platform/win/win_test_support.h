@@ -45,6 +45,25 @@ Handler& NextHandler();
 std::vector<UINT> MessagesOf(HWND hwnd);
 int CountOf(HWND hwnd, UINT message);
 
+// The log's entries for one window whose message wanted takes, in order.
+template <class Wanted>
+std::vector<Logged> LoggedOf(HWND hwnd, Wanted wanted) {
+    std::vector<Logged> logged;
+    for (const Logged& l : Log()) {
+        if (l.hwnd == hwnd && wanted(l.message))
+            logged.push_back(l);
+    }
+    return logged;
+}
+
+// The messages of those entries.
+inline std::vector<UINT> MessagesIn(const std::vector<Logged>& logged) {
+    std::vector<UINT> messages;
+    for (const Logged& l : logged)
+        messages.push_back(l.message);
+    return messages;
+}
+
 void RegisterTestClasses();
 
 // Dispatches until the queue is empty (paints and due timers included).
