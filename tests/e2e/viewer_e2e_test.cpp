@@ -6,6 +6,7 @@
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/support/full_backlog_peer.h"
 #include "tests/viewer/mjpeg_server.h"
+#include "viewer/viewer_ids.h"
 
 #include "platform/sys/windef.h"
 #include "tests/support/png_reader.h"
@@ -102,6 +103,32 @@ protected:
     std::string page_url() const {
         return std::string("http://") + kUser + ":" + kPassword +
                "@127.0.0.1:" + std::to_string(dvr_.port()) + "/";
+    }
+
+    // How often the viewer log shows the viewer given its host so far.
+    size_t host_puts() const {
+        const std::string put = "put " + std::to_string(DISPID_VIEWER_HOST_NAME) + " ";
+        size_t count = 0;
+        for (const std::string& line : viewer_log())
+            count += line.rfind(put, 0) == 0 ? 1 : 0;
+        return count;
+    }
+    // Waits (a minute at most, a failure) until the viewer log shows the viewer given its host
+    // more often than puts; the time of the last look that did not see it yet.
+    std::chrono::steady_clock::time_point last_look_before_host(size_t puts) const {
+        auto before = std::chrono::steady_clock::now();
+        const auto give_up = before + std::chrono::minutes(1);
+        for (;;) {
+            const auto looked = std::chrono::steady_clock::now();
+            if (host_puts() > puts)
+                return before;
+            if (looked > give_up) {
+                ADD_FAILURE() << "the viewer was never given its host";
+                return before;
+            }
+            before = looked;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
 
     DvrServer dvr_{DvrServerOptions{"127.0.0.1", 0, kUser, kPassword, nullptr}};
@@ -209,13 +236,20 @@ TEST_F(ViewerEndToEnd, TearDownStaysPromptWhileTheStreamHangs) {
     for (const int port : {camera_.port(), peer.port()}) {
         stream_from(port);
         const std::string script = write_file("hang.script", "wait 700\n");
-        const auto start = std::chrono::steady_clock::now();
-        const e2e::Outcome run = nalvweb({"open", page_url(), "--headless", "--script", script});
+        // Both runs are timed from the viewer's being given its host, which starts the stream:
+        // the start-up before it, slow under load, is no part of the tear-down. One that waited
+        // for FFmpeg's 5 s time-out would end at least 5 s after it.
+        size_t puts = host_puts();
+        const pid_t ended = spawn({"open", page_url(), "--headless", "--script", script});
+        const auto before_host = last_look_before_host(puts);
+        const e2e::Outcome run = finish(ended);
         EXPECT_EQ(run.exit_code, 0) << run.err;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << port;
+        EXPECT_LT(std::chrono::steady_clock::now() - before_host, std::chrono::seconds(5)) << port;
 
         const std::string endless = write_file("endless.script", "wait 60000\n");
+        puts = host_puts();
         const pid_t pid = spawn({"open", page_url(), "--headless", "--script", endless});
+        last_look_before_host(puts);
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         const auto signalled = std::chrono::steady_clock::now();
         kill(pid, SIGTERM);
