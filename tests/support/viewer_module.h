@@ -1,4 +1,4 @@
-// The stand-in video viewer's module as the tests that host it register it.
+// The video viewer's module as the tests that host it register it.
 #pragma once
 
 #include <string>
