@@ -110,21 +110,6 @@ std::string make_url(const std::string& address, int port) {
 
 } // namespace
 
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define DVRSIM_THREAD_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_THREAD__) || defined(DVRSIM_THREAD_SANITIZER)
-// The HTTP library comes prebuilt, without ThreadSanitizer's instrumentation, so the sanitizer
-// cannot see how its threads hand data to each other (a function-local static, for one) and
-// reports races between them that are not there. Ignoring what that library alone does keeps
-// every access of our own code, the route handlers included, under watch.
-extern "C" const char* __tsan_default_suppressions() {
-    return "called_from_lib:libcpp-httplib.so\n";
-}
-#endif
-
 struct DvrServer::Impl {
     explicit Impl(DvrServerOptions opts)
         : options(std::move(opts)), log(options.echo), dvr(log),
